@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "formats/numbers.hpp"
-#include "formats/text_reader.hpp"
+#include "text/numbers.hpp"
+#include "text/text_reader.hpp"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/geodb_connection.hpp"
-#include "formats/conversion_error.hpp"
+#include "core/conversion_error.hpp"
 #include "reproject/geocalc.hpp"
 #include "reproject/tic_tic.hpp"
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/conversion_job.hpp"
+#include "core/conversion_job.hpp"
 #include "app/dispatch.hpp"
 #include "app/geodb_connection.hpp"
 #include "reproject/presets.hpp"
 #include "app/selection.hpp"
-#include "formats/conversion_error.hpp"
+#include "core/conversion_error.hpp"
 #include "fuzz_support.hpp"
 
 #ifndef KETROVA_FUZZ_SOURCE

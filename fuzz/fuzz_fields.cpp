@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "formats/conversion_error.hpp"
-#include "formats/numbers.hpp"
-#include "formats/text_reader.hpp"
+#include "core/conversion_error.hpp"
+#include "text/numbers.hpp"
+#include "text/text_reader.hpp"
 #include "fuzz_support.hpp"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/platform.hpp"
+#include "app/operating_system.hpp"
 #include "batch/drivers.hpp"
 #include "convert/ggt.hpp"
 #include "convert/glcf.hpp"
@@ -12,10 +12,11 @@
 #include "convert/rsf_poly.hpp"
 #include "convert/tab.hpp"
 #include "convert/tic_rsf.hpp"
-#include "formats/conversion_error.hpp"
-#include "formats/file_probe.hpp"
-#include "formats/numbers.hpp"
-#include "formats/text_case.hpp"
+#include "core/conversion_error.hpp"
+#include "system/file_probe.hpp"
+#include "system/scratch_lock.hpp"
+#include "text/numbers.hpp"
+#include "text/text_case.hpp"
 #include "reproject/tic_tic.hpp"
 
 namespace ketrova {

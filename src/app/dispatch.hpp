@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "app/conversion.hpp"
+#include "core/conversion.hpp"
 
 namespace ketrova {
 

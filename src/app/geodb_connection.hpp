@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/conversion_job.hpp"
+#include "core/conversion_job.hpp"
 
 namespace ketrova {
 

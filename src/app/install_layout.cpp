@@ -1,22 +1,11 @@
 #include "app/install_layout.hpp"
 
-#include <unistd.h>
-
 #include <filesystem>
 
-#include "formats/file_probe.hpp"
+#include "system/file_probe.hpp"
+#include "system/program_folder.hpp"
 
 namespace ketrova {
-
-std::string ExecutableFolder() {
-    char path[4096];
-    ssize_t size = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
-    if (size <= 0) {
-        return {};
-    }
-    std::string program(path, static_cast<std::size_t>(size));
-    return program.substr(0, program.find_last_of('/') + 1);
-}
 
 std::string DefaultGeoCalcDbPath() {
     std::string folder = ExecutableFolder();
@@ -30,6 +19,10 @@ std::string DefaultGeoCalcDbPath() {
         return buildTree;
     }
     return installed;
+}
+
+std::string WindowProgramPath() {
+    return ExecutableFolder() + "ketrova-gui";
 }
 
 std::string InstalledReadmePath() {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "formats/text_case.hpp"
+#include "text/text_case.hpp"
 
 namespace ketrova {
 

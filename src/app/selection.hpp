@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "app/conversion_job.hpp"
+#include "core/conversion_job.hpp"
 
 namespace ketrova {
 

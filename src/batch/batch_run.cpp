@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "batch/folder_listing.hpp"
-#include "formats/conversion_error.hpp"
-#include "formats/file_probe.hpp"
-#include "formats/numbers.hpp"
+#include "system/folder_listing.hpp"
+#include "core/conversion_error.hpp"
+#include "system/file_probe.hpp"
+#include "text/numbers.hpp"
 
 namespace ketrova {
 

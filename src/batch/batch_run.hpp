@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/conversion.hpp"
+#include "core/conversion.hpp"
 
 namespace ketrova {
 

@@ -6,17 +6,17 @@
 #include <ostream>
 #include <string_view>
 
-#include "app/conversion_job.hpp"
+#include "core/conversion_job.hpp"
 #include "app/dispatch.hpp"
 #include "app/geodb_connection.hpp"
 #include "app/install_layout.hpp"
-#include "app/platform.hpp"
+#include "app/operating_system.hpp"
 #include "app/reproject_tab.hpp"
 #include "app/selection.hpp"
-#include "formats/conversion_error.hpp"
-#include "formats/file_probe.hpp"
-#include "formats/numbers.hpp"
-#include "formats/text_case.hpp"
+#include "core/conversion_error.hpp"
+#include "system/file_probe.hpp"
+#include "text/numbers.hpp"
+#include "text/text_case.hpp"
 
 namespace ketrova {
 
@@ -170,7 +170,7 @@ int RunConvert(ConvertRequest request, std::ostream& errors) {
 
     try {
         job.TempFilePath = !request.scratchPath.empty() ? request.scratchPath
-                                                        : PrivateTempFolder() + kScratchFileName;
+                                                        : DefaultScratchPath();
         DispatchResult result = DispatchConversion(job, request.options);
         switch (result.outcome) {
             case DispatchOutcome::Ran:

@@ -3,7 +3,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "app/conversion_options.hpp"
+#include "core/conversion_options.hpp"
 
 namespace ketrova {
 

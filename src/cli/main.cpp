@@ -44,7 +44,7 @@ See ketrova(1).)";
 
 // The window is its own program; `ketrova gui` starts the one beside us.
 int StartWindow(char** argv) {
-    std::string program = ketrova::ExecutableFolder() + "ketrova-gui";
+    std::string program = ketrova::WindowProgramPath();
     ::execv(program.c_str(), argv);
     std::cerr << "ketrova: cannot start " << program << ": " << std::strerror(errno) << '\n';
     return ketrova::kExitRefused;

@@ -8,8 +8,8 @@
 
 #include "convert/ggt_grid.hpp"
 #include "formats/control_points.hpp"
-#include "formats/numbers.hpp"
-#include "formats/text_writer.hpp"
+#include "text/numbers.hpp"
+#include "text/text_writer.hpp"
 
 namespace ketrova {
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "app/conversion_job.hpp"
-#include "app/conversion_options.hpp"
+#include "core/conversion_job.hpp"
+#include "core/conversion_options.hpp"
 
 namespace ketrova {
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "formats/numbers.hpp"
-#include "formats/text_writer.hpp"
+#include "text/numbers.hpp"
+#include "text/text_writer.hpp"
 
 namespace ketrova {
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "formats/scratch_file.hpp"
+#include "system/scratch_file.hpp"
 
 #include <array>
 #include <cstdint>
 #include <string>
 
-#include "formats/conversion_error.hpp"
-#include "formats/text_reader.hpp"
-#include "formats/text_writer.hpp"
+#include "core/conversion_error.hpp"
+#include "text/text_reader.hpp"
+#include "text/text_writer.hpp"
 
 namespace ketrova {
 

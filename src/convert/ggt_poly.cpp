@@ -5,9 +5,9 @@
 #include <string>
 
 #include "convert/ggt_grid.hpp"
-#include "formats/numbers.hpp"
+#include "text/numbers.hpp"
 #include "formats/poly.hpp"
-#include "formats/text_writer.hpp"
+#include "text/text_writer.hpp"
 
 namespace ketrova {
 

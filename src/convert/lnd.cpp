@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "formats/control_points.hpp"
-#include "formats/conversion_error.hpp"
-#include "formats/file_probe.hpp"
-#include "formats/scratch_file.hpp"
-#include "formats/text_case.hpp"
-#include "formats/text_edit.hpp"
-#include "formats/text_reader.hpp"
-#include "formats/text_writer.hpp"
+#include "core/conversion_error.hpp"
+#include "system/file_probe.hpp"
+#include "system/scratch_file.hpp"
+#include "text/text_case.hpp"
+#include "text/text_edit.hpp"
+#include "text/text_reader.hpp"
+#include "text/text_writer.hpp"
 
 namespace ketrova {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/conversion_job.hpp"
-#include "app/conversion_options.hpp"
-#include "formats/image_probe.hpp"
+#include "core/conversion_job.hpp"
+#include "core/conversion_options.hpp"
+#include "system/image_probe.hpp"
 
 namespace ketrova {
 

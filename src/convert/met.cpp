@@ -4,9 +4,9 @@
 #include "convert/met_odl.hpp"
 #include "convert/metadata_text.hpp"
 #include "formats/control_points.hpp"
-#include "formats/numbers.hpp"
+#include "text/numbers.hpp"
 #include "formats/poly.hpp"
-#include "formats/text_writer.hpp"
+#include "text/text_writer.hpp"
 
 namespace ketrova {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <optional>
 
-#include "formats/conversion_error.hpp"
-#include "formats/numbers.hpp"
+#include "core/conversion_error.hpp"
+#include "text/numbers.hpp"
 #include "formats/odl.hpp"
-#include "formats/text_reader.hpp"
+#include "text/text_reader.hpp"
 
 namespace ketrova {
 

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "formats/file_probe.hpp"
-#include "formats/text_edit.hpp"
-#include "formats/text_writer.hpp"
+#include "system/file_probe.hpp"
+#include "text/text_edit.hpp"
+#include "text/text_writer.hpp"
 
 namespace ketrova {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <utility>
 
-#include "formats/conversion_error.hpp"
-#include "formats/text_reader.hpp"
+#include "core/conversion_error.hpp"
+#include "text/text_reader.hpp"
 
 namespace ketrova {
 

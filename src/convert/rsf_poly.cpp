@@ -3,10 +3,10 @@
 #include <array>
 #include <string_view>
 
-#include "formats/file_probe.hpp"
+#include "system/file_probe.hpp"
 #include "formats/poly.hpp"
-#include "formats/text_reader.hpp"
-#include "formats/text_writer.hpp"
+#include "text/text_reader.hpp"
+#include "text/text_writer.hpp"
 
 namespace ketrova {
 

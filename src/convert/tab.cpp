@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "formats/control_points.hpp"
-#include "formats/numbers.hpp"
-#include "formats/text_edit.hpp"
-#include "formats/text_reader.hpp"
-#include "formats/text_writer.hpp"
+#include "text/numbers.hpp"
+#include "text/text_edit.hpp"
+#include "text/text_reader.hpp"
+#include "text/text_writer.hpp"
 #include "formats/world_file.hpp"
 
 namespace ketrova {

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "formats/control_points.hpp"
-#include "formats/text_reader.hpp"
-#include "formats/text_writer.hpp"
+#include "text/text_reader.hpp"
+#include "text/text_writer.hpp"
 
 namespace ketrova {
 

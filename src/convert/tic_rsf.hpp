@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/conversion_job.hpp"
-#include "app/conversion_options.hpp"
+#include "core/conversion_job.hpp"
+#include "core/conversion_options.hpp"
 
 namespace ketrova {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "formats/text_reader.hpp"
-#include "formats/text_writer.hpp"
+#include "text/text_reader.hpp"
+#include "text/text_writer.hpp"
 
 namespace ketrova {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "formats/numbers.hpp"
+#include "text/numbers.hpp"
 
 namespace ketrova {
 

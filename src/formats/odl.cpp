@@ -1,8 +1,8 @@
 #include "formats/odl.hpp"
 
-#include "formats/text_case.hpp"
-#include "formats/text_edit.hpp"
-#include "formats/text_reader.hpp"
+#include "text/text_case.hpp"
+#include "text/text_edit.hpp"
+#include "text/text_reader.hpp"
 
 namespace ketrova {
 

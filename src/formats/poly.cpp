@@ -1,6 +1,6 @@
 #include "formats/poly.hpp"
 
-#include "formats/text_writer.hpp"
+#include "text/text_writer.hpp"
 
 namespace ketrova {
 

@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "app/platform.hpp"
+#include "app/operating_system.hpp"
 #include "gui/main_window.hpp"
 #include "gui/qt_services.hpp"
 

@@ -15,7 +15,7 @@
 #include "app/dispatch.hpp"
 #include "app/install_layout.hpp"
 #include "app/selection.hpp"
-#include "formats/conversion_error.hpp"
+#include "core/conversion_error.hpp"
 #include "gui/batch_tab.hpp"
 #include "gui/controls.hpp"
 #include "gui/file_filter.hpp"

@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "app/conversion_job.hpp"
-#include "app/conversion_options.hpp"
+#include "core/conversion_job.hpp"
+#include "core/conversion_options.hpp"
 #include "app/reproject_tab.hpp"
 #include "gui/services.hpp"
 #include "gui/twip_layout.hpp"

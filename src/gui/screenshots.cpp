@@ -7,7 +7,7 @@
 #include <QQueue>
 #include <QTextStream>
 
-#include "app/platform.hpp"
+#include "app/operating_system.hpp"
 #include "gui/batch_tab.hpp"
 #include "gui/controls.hpp"
 #include "gui/main_window.hpp"

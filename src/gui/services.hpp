@@ -4,7 +4,7 @@
 #include <QUrl>
 #include <optional>
 
-#include "app/platform.hpp"
+#include "app/operating_system.hpp"
 
 namespace ketrova {
 

@@ -8,10 +8,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "formats/conversion_error.hpp"
-#include "formats/text_reader.hpp"
+#include "core/conversion_error.hpp"
+#include "text/text_reader.hpp"
 #include "reproject/geodb.hpp"
-#include "reproject/proj_library.hpp"
+#include "system/proj_library.hpp"
 #include "reproject/recent_names.hpp"
 
 namespace ketrova {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "formats/conversion_error.hpp"
-#include "formats/numbers.hpp"
-#include "formats/text_edit.hpp"
-#include "formats/text_reader.hpp"
+#include "core/conversion_error.hpp"
+#include "text/numbers.hpp"
+#include "text/text_edit.hpp"
+#include "text/text_reader.hpp"
 
 namespace ketrova {
 

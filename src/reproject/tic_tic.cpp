@@ -6,10 +6,10 @@
 #include <string>
 
 #include "formats/control_points.hpp"
-#include "formats/conversion_error.hpp"
-#include "formats/numbers.hpp"
-#include "formats/text_reader.hpp"
-#include "formats/text_writer.hpp"
+#include "core/conversion_error.hpp"
+#include "text/numbers.hpp"
+#include "text/text_reader.hpp"
+#include "text/text_writer.hpp"
 #include "reproject/geocalc.hpp"
 #include "reproject/presets.hpp"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/conversion.hpp"
+#include "core/conversion.hpp"
 #include "support/test_support.hpp"
 
 namespace ketrova::test {

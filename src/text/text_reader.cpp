@@ -1,0 +1,344 @@
+#include "text/text_reader.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include "core/conversion_error.hpp"
+#include "text/numbers.hpp"
+
+namespace ketrova {
+
+namespace {
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+bool IsBlank(int c) {
+    return c == ' ' || c == '\t';
+}
+bool IsLineEnd(int c) {
+    return c == '\r' || c == '\n';
+}
+// Blank, tab, comma and the line ends, looked up: the token scan runs over
+// nearly every byte of a table.
+constexpr auto kTokenEnds = [] {
+    std::array<bool, 256> ends{};
+    for (unsigned char c : {' ', ',', '\t', '\r', '\n'}) {
+        ends[c] = true;
+    }
+    return ends;
+}();
+bool IsTokenEnd(char c) {
+    return kTokenEnds[static_cast<unsigned char>(c)];
+}
+
+}  // namespace
+
+TextReader::TextReader(std::string path) : path_(std::move(path)) {
+    // Non-blocking so that a named pipe cannot hold the open up; anything
+    // but a regular file is refused before a byte is read.
+    fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd_ < 0) {
+        throw ConversionError(path_, 0, SystemReason("cannot open for reading", errno));
+    }
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+        int reason = S_ISDIR(info.st_mode) ? EISDIR : 0;
+        ::close(fd_);
+        fd_ = -1;
+        throw ConversionError(path_, 0,
+                              reason != 0 ? SystemReason("cannot open for reading", reason)
+                                          : "cannot open for reading: not a regular file");
+    }
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+}
+
+TextReader::~TextReader() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+bool TextReader::Fill() {
+    for (;;) {
+        ssize_t count = ::read(fd_, buffer_.get(), kBufferSize);
+        if (count > 0) {
+            pos_ = 0;
+            end_ = static_cast<std::size_t>(count);
+            return true;
+        }
+        if (count == 0) {
+            return false;
+        }
+        if (errno != EINTR) {
+            throw ConversionError(path_, line_, SystemReason("cannot read", errno));
+        }
+    }
+}
+
+void TextReader::Fail(std::int64_t line, std::string description) const {
+    throw ConversionError(path_, line, std::move(description));
+}
+
+void TextReader::ConsumeLineEnd() {
+    if (Get() == '\r' && Peek() == '\n') {
+        Get();
+    }
+    ++line_;
+}
+
+bool TextReader::ReadLine(std::string& line) {
+    line.clear();
+    if (Peek() < 0) {
+        return false;
+    }
+    for (;;) {
+        if (pos_ == end_ && !Fill()) {
+            return true;  // last line without a line end
+        }
+        const char* begin = buffer_.get() + pos_;
+        const char* stop = buffer_.get() + end_;
+        const char* p = begin;
+        while (p != stop && *p != '\r' && *p != '\n') {
+            ++p;
+        }
+        line.append(begin, p);
+        pos_ += static_cast<std::size_t>(p - begin);
+        if (p != stop) {
+            ConsumeLineEnd();
+            return true;
+        }
+    }
+}
+
+std::int64_t TextReader::CountContentLines() {
+    // This pass runs over every byte of large tables, so it hops from line
+    // end to line end with memchr and looks closer only at a line that does
+    // not begin with content. A line end split across two buffer fills is
+    // carried over in `afterCr`.
+    std::int64_t count = 0;
+    bool inContentLine = false;
+    bool afterCr = false;
+    while (pos_ != end_ || Fill()) {
+        const char* p = buffer_.get() + pos_;
+        const char* stop = buffer_.get() + end_;
+        while (p != stop) {
+            if (afterCr && *p == '\n') {
+                ++p;
+                afterCr = false;
+                continue;
+            }
+            afterCr = false;
+            if (!inContentLine) {
+                while (p != stop && (*p == ' ' || *p == '\t')) {
+                    ++p;
+                }
+                if (p == stop) {
+                    break;
+                }
+                inContentLine = *p != '\r' && *p != '\n';
+            }
+            const char* lf = static_cast<const char*>(std::memchr(p, '\n', stop - p));
+            const char* limit = lf != nullptr ? lf : stop;
+            const char* cr = static_cast<const char*>(std::memchr(p, '\r', limit - p));
+            const char* lineEnd = cr != nullptr ? cr : lf;
+            if (lineEnd == nullptr) {
+                p = stop;
+                break;
+            }
+            count += inContentLine;
+            inContentLine = false;
+            ++line_;
+            afterCr = *lineEnd == '\r';
+            p = lineEnd + 1;
+        }
+        pos_ = end_;
+    }
+    return count + inContentLine;
+}
+
+void TextReader::SkipBlankLines() {
+    for (int c = Peek(); IsBlank(c) || IsLineEnd(c); c = Peek()) {
+        if (IsLineEnd(c)) {
+            ConsumeLineEnd();
+        } else {
+            Get();
+        }
+    }
+}
+
+void TextReader::SkipBlanks() {
+    while (IsBlank(Peek())) {
+        Get();
+    }
+}
+
+void TextReader::BeginField() {
+    SkipBlanks();
+    fieldLine_ = line_;
+    if (Peek() < 0) {
+        // A file that ends with a line end has no line after it: the end is
+        // on the last line. The buffer still holds the file's last bytes.
+        bool endsWithLineEnd = end_ > 0 && IsLineEnd(buffer_[end_ - 1]);
+        Fail(endsWithLineEnd ? line_ - 1 : line_, "input past end of file");
+    }
+}
+
+void TextReader::FinishField() {
+    SkipBlanks();
+    int c = Peek();
+    if (c == ',') {
+        Get();
+    } else if (IsLineEnd(c)) {
+        ConsumeLineEnd();
+    }
+}
+
+std::string_view TextReader::ReadToken(bool& quoted) {
+    quoted = Peek() == '"';
+    if (quoted) {
+        Get();
+        token_.clear();
+        for (int c = Peek(); c >= 0 && c != '"' && !IsLineEnd(c); c = Peek()) {
+            token_.push_back(static_cast<char>(Get()));
+        }
+        if (Peek() == '"') {
+            Get();
+        }
+        return token_;
+    }
+    // Most tokens lie whole inside the buffer: hand them out in place. The
+    // view lasts until the buffer is next filled.
+    const char* begin = buffer_.get() + pos_;
+    const char* stop = buffer_.get() + end_;
+    const char* p = begin;
+    while (p != stop && !IsTokenEnd(*p)) {
+        ++p;
+    }
+    pos_ += static_cast<std::size_t>(p - begin);
+    if (p != stop) {
+        return {begin, static_cast<std::size_t>(p - begin)};
+    }
+    token_.assign(begin, p);
+    for (int c = Peek(); c >= 0 && !IsTokenEnd(static_cast<char>(c)); c = Peek()) {
+        token_.push_back(static_cast<char>(Get()));
+    }
+    return token_;
+}
+
+void TextReader::ReadRestOfField(std::string& text) {
+    for (int c = Peek(); c >= 0 && c != ',' && !IsLineEnd(c); c = Peek()) {
+        text.push_back(static_cast<char>(Get()));
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.pop_back();
+    }
+}
+
+double TextReader::CheckedValue(double value, std::string_view token) const {
+    if (!std::isfinite(value)) {
+        Fail(fieldLine_, "number out of range: " + QuoteForMessage(token));
+    }
+    return value;
+}
+
+double TextReader::ReadNumber() {
+    BeginField();
+    bool quoted = false;
+    std::string_view token = ReadToken(quoted);
+    double value = CheckedValue(LeadingNumber(token), token);
+    FinishField();
+    return value;
+}
+
+std::int64_t TextReader::ReadInteger() {
+    BeginField();
+    bool quoted = false;
+    std::string_view token = ReadToken(quoted);
+    std::int64_t result = 0;
+    if (!ToInteger(LeadingNumber(token), result)) {
+        Fail(fieldLine_, "number out of range: " + QuoteForMessage(token));
+    }
+    FinishField();
+    return result;
+}
+
+double TextReader::ReadStrictNumber(PlainText* plain) {
+    BeginField();
+    // Most fields are short decimals lying whole in the buffer: read them
+    // in the one pass over their bytes.
+    double value = 0;
+    const char* stop = buffer_.get() + end_;
+    const char* end = ScanShortDecimal(buffer_.get() + pos_, stop, value, plain);
+    if (end != nullptr && end != stop && IsTokenEnd(*end)) {
+        pos_ = static_cast<std::size_t>(end - buffer_.get());
+        FinishField();
+        return value;
+    }
+    bool quoted = false;
+    std::string_view token = ReadToken(quoted);
+    LeadingNumberScan scan = ScanLeadingNumber(token, plain);
+    if (!scan.found) {
+        Fail(fieldLine_, "not a number: " + QuoteForMessage(token));
+    }
+    value = CheckedValue(scan.value, token);
+    FinishField();
+    return value;
+}
+
+std::string TextReader::ReadText() {
+    BeginField();
+    bool quoted = false;
+    std::string text(ReadToken(quoted));
+    if (!quoted) {
+        ReadRestOfField(text);
+    }
+    FinishField();
+    return text;
+}
+
+AnyField TextReader::ReadAny() {
+    BeginField();
+    AnyField field;
+    bool quoted = false;
+    std::string_view token = ReadToken(quoted);
+    field.text = token;
+    if (!quoted && IsDecimalNumber(token)) {
+        field.isNumber = true;
+        field.number = CheckedValue(LeadingNumber(token), token);
+        field.text = PlainNumber(field.number);
+    } else if (!quoted) {
+        ReadRestOfField(field.text);
+    }
+    FinishField();
+    return field;
+}
+
+std::string QuoteForMessage(std::string_view text) {
+    constexpr std::size_t kLongest = 40;
+    std::string quoted = "'";
+    for (std::size_t i = 0; i < text.size() && i < kLongest; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F) {
+            static const char kHex[] = "0123456789ABCDEF";
+            quoted += "\\x";
+            quoted += kHex[c >> 4];
+            quoted += kHex[c & 15];
+        } else {
+            quoted += static_cast<char>(c);
+        }
+    }
+    if (text.size() > kLongest) {
+        quoted += "...";
+    }
+    quoted += "'";
+    return quoted;
+}
+
+}  // namespace ketrova

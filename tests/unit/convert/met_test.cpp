@@ -1,0 +1,421 @@
+#include "convert/met.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "convert/met_footprint.hpp"
+#include "core/conversion_error.hpp"
+#include "text/numbers.hpp"
+#include "support/test_support.hpp"
+
+namespace ketrova {
+namespace {
+
+using test::CrLf;
+using test::ReadBytes;
+using test::TempDir;
+using test::TestData;
+
+using Conversion = void (*)(ConversionJob&, const ConversionOptions&);
+
+// Pieces of a metafile in the mixed-case notation the exact tests expect.
+std::string GRing(std::string_view object, std::string_view values,
+                  std::string_view valueWord = "Value") {
+    std::string name = "GRingPoint" + std::string(object);
+    return "            OBJECT = " + name + "\r\n              NUM_VAL = 4\r\n              " +
+           std::string(valueWord) + " = (" + std::string(values) + ")\r\n" +
+           "            END_OBJECT = " + name + "\r\n";
+}
+std::string Latitudes(std::string_view values = "50.1, 50.3, 49.2, 49.0") {
+    return GRing("Latitude", values);
+}
+std::string Longitudes(std::string_view values = "30.2, 31.4, 31.5, 30.3") {
+    return GRing("Longitude", values);
+}
+std::string QaCloud(std::string_view value) {
+    return "        OBJECT = QAPercentCloudCover\r\n          NUM_VAL = 1\r\n          Value = " +
+           std::string(value) + "\r\n        END_OBJECT = QAPercentCloudCover\r\n";
+}
+std::string DateTime(std::string_view date, std::string_view time) {
+    return "  GROUP = SingleDateTime\r\n      OBJECT = TimeofDay\r\n            Value = \"" +
+           std::string(time) +
+           "\"\r\n      END_OBJECT = TimeofDay\r\n      OBJECT = CalendarDate\r\n"
+           "            Value = \"" +
+           std::string(date) +
+           "\"\r\n      END_OBJECT = CalendarDate\r\n  END_GROUP = SingleDateTime\r\n";
+}
+std::string Metafile(std::string_view body) {
+    return "GROUP = INVENTORYMETADATA\r\n" + std::string(body) +
+           "END_GROUP = INVENTORYMETADATA\r\nEND\r\n";
+}
+
+const std::string kExpectedRsf =
+    CrLf({"2 4", "\"NW\" 0 0 0.0 50.1 30.2 0.00 1", "\"NE\" 0 4099 0.0 50.3 31.4 0.00 1",
+          "\"SE\" 4199 4099 0.0 49.2 31.5 0.00 1", "\"SW\" 4199 0 0.0 49 30.3 0.00 1"});
+
+std::vector<double> Numbers(const std::string& text) {
+    std::vector<double> numbers;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        numbers.push_back(std::strtod(line.c_str(), nullptr));
+    }
+    return numbers;
+}
+
+class MetConversion : public ::testing::Test {
+  protected:
+    std::string Convert(Conversion convert, std::string_view metafile, std::string_view extension,
+                        bool l1b = false) {
+        return ConvertFile(convert, dir_.Write("scene.met", metafile), extension, l1b);
+    }
+
+    std::string ConvertFile(Conversion convert, const std::string& source,
+                            std::string_view extension, bool l1b = false) {
+        job_.SrcPath = source;
+        job_.DstPath = dir_.File("scene." + std::string(extension));
+        job_.TempFilePath = dir_.File("ketrova.temp");
+        ConversionOptions options;
+        options.L1b = l1b;
+        convert(job_, options);
+        return ReadBytes(job_.DstPath);
+    }
+
+    TempDir dir_;
+    ConversionJob job_;
+};
+
+TEST_F(MetConversion, SceneToFourCornerRsfAndOutline) {
+    EXPECT_EQ(ConvertFile(ConvertMetToRsf, TestData("met/aster_scene.met"), "rsf"),
+              ReadBytes(TestData("met/aster_scene.expected.rsf")));
+    EXPECT_EQ(ReadBytes(TestData("met/aster_scene.expected.rsf")), kExpectedRsf);
+    EXPECT_EQ(ConvertFile(ConvertMetToPoly, TestData("met/aster_scene.met"), "poly"),
+              ReadBytes(TestData("met/aster_scene.expected.poly")));
+    EXPECT_EQ(ReadBytes(TestData("met/aster_scene.expected.poly")),
+              CrLf({" 12", "170500_051341", " 30.2", " 50.1", " 31.4", " 50.3", " 31.5", " 49.2",
+                    " 30.3", " 49"}));
+}
+
+TEST_F(MetConversion, EveryLineEndGivesTheSameOutput) {
+    std::string crLf = ReadBytes(TestData("met/aster_scene.met"));
+    for (std::string_view end : {"\n", "\r"}) {
+        std::string other;
+        for (std::size_t i = 0; i < crLf.size(); ++i) {
+            if (crLf.compare(i, 2, "\r\n") == 0) {
+                other += end;
+                ++i;
+            } else {
+                other += crLf[i];
+            }
+        }
+        EXPECT_EQ(Convert(ConvertMetToRsf, other, "rsf"),
+                  ReadBytes(TestData("met/aster_scene.expected.rsf")));
+        EXPECT_EQ(Convert(ConvertMetToPoly, other, "poly"),
+                  ReadBytes(TestData("met/aster_scene.expected.poly")));
+    }
+}
+
+TEST_F(MetConversion, ScratchCopyStaysAfterTheRun) {
+    ConvertFile(ConvertMetToPoly, TestData("met/aster_scene.met"), "poly");
+    std::string scratch = ReadBytes(job_.TempFilePath);
+    EXPECT_NE(scratch.find("\r\n              50.1, 50.3, 49.2, 49.0)\r\n"), std::string::npos);
+    EXPECT_NE(scratch.find("Value = 2000-05-17\r\n"), std::string::npos);
+}
+
+TEST_F(MetConversion, ValueInCapitalsKeepsTheRsfButShiftsTheOutline) {
+    std::string metafile = Metafile(GRing("Latitude", "50.1, 50.3, 49.2, 49.0", "VALUE") +
+                                    GRing("Longitude", "30.2, 31.4, 31.5, 30.3", "VALUE"));
+    EXPECT_EQ(Convert(ConvertMetToRsf, metafile, "rsf"), kExpectedRsf);
+    // The word and the equals sign stay in the line and read as two zeros.
+    EXPECT_EQ(Convert(ConvertMetToPoly, metafile, "poly"),
+              CrLf({" 0", "_", " 0", " 0", " 0", " 0", " 30.2", " 50.1", " 31.4", " 50.3"}));
+}
+
+TEST_F(MetConversion, EndObjectLinesTriggerNothing) {
+    // Were they taken, the reads after them would run past the end.
+    std::string metafile = "GROUP = INVENTORYMETADATA\r\n" + Latitudes() + Longitudes() +
+                           QaCloud("7") + "      END_OBJECT = CalendarDate";
+    EXPECT_EQ(Convert(ConvertMetToRsf, metafile, "rsf"), kExpectedRsf);
+    EXPECT_EQ(
+        Convert(ConvertMetToPoly, metafile, "poly"),
+        CrLf({" 7", "_", " 30.2", " 50.1", " 31.4", " 50.3", " 31.5", " 49.2", " 30.3", " 49"}));
+}
+
+TEST_F(MetConversion, RsfStopsAtTheLongitudesAndTheOutlineReadsOn) {
+    std::string metafile = Metafile(Longitudes() + Latitudes());
+    EXPECT_EQ(Convert(ConvertMetToRsf, metafile, "rsf"),
+              CrLf({"2 4", "\"NW\" 0 0 0.0 0 30.2 0.00 1", "\"NE\" 0 4099 0.0 0 31.4 0.00 1",
+                    "\"SE\" 4199 4099 0.0 0 31.5 0.00 1", "\"SW\" 4199 0 0.0 0 30.3 0.00 1"}));
+    EXPECT_EQ(
+        Convert(ConvertMetToPoly, metafile, "poly"),
+        CrLf({" 0", "_", " 30.2", " 50.1", " 31.4", " 50.3", " 31.5", " 49.2", " 30.3", " 49"}));
+}
+
+TEST_F(MetConversion, LaterLatitudesReplaceEarlierOnes) {
+    std::string metafile = Metafile(Latitudes("1, 2, 3, 4") + Latitudes() + Longitudes());
+    EXPECT_EQ(Convert(ConvertMetToRsf, metafile, "rsf"), kExpectedRsf);
+}
+
+TEST_F(MetConversion, CloudCoverIsTheFirstNonZeroAndEndsTheScanAfterIt) {
+    std::string gRing = Latitudes() + Longitudes();
+    std::string poly =
+        Convert(ConvertMetToPoly, Metafile(QaCloud("0") + QaCloud("35") + gRing), "poly");
+    EXPECT_EQ(poly.substr(0, 5), " 35\r\n");
+    EXPECT_EQ(Numbers(poly).at(2), 30.2);
+
+    // With 35 first, the scan ends at the second: the G-ring after it is
+    // not read.
+    poly = Convert(ConvertMetToPoly, Metafile(QaCloud("35") + QaCloud("80") + gRing), "poly");
+    EXPECT_EQ(poly, CrLf({" 35", "_", " 0", " 0", " 0", " 0", " 0", " 0", " 0", " 0"}));
+}
+
+TEST_F(MetConversion, CloudCoverRoundsHalfToEven) {
+    std::string poly = Convert(ConvertMetToPoly, Metafile(QaCloud("12.5") + Latitudes()), "poly");
+    EXPECT_EQ(poly.substr(0, 5), " 12\r\n");
+}
+
+struct LabelCase {
+    std::string_view date;
+    std::string_view time;
+    std::string_view label;
+};
+
+class MetLabels : public MetConversion, public ::testing::WithParamInterface<LabelCase> {};
+
+TEST_P(MetLabels, DayMonthYearAndTime) {
+    const LabelCase& c = GetParam();
+    std::string poly = Convert(
+        ConvertMetToPoly, Metafile(DateTime(c.date, c.time) + Latitudes() + Longitudes()), "poly");
+    EXPECT_EQ(poly.substr(0, poly.find("\r\n", 5) + 2), CrLf({" 0", c.label}));
+}
+
+INSTANTIATE_TEST_SUITE_P(YearRule, MetLabels,
+                         ::testing::Values(LabelCase{"2001-01-20", "10:00:00", "200101_100000"},
+                                           LabelCase{"1999-12-31", "23:59:59", "311299_235959"},
+                                           LabelCase{"2003-03-01", "00:00:01", "01032003_000001"},
+                                           LabelCase{"2000-05-17", "05:13:41.797000Z",
+                                                     "170500_051341"},
+                                           LabelCase{"2002-05-17", "05:13:41", "17052002_051341"}));
+
+TEST(MetLabel, MissingPartsLeaveThemOut) {
+    EXPECT_EQ(MetLabel("", ""), "_");
+    EXPECT_EQ(MetLabel("", "05:13:41"), "_051341");
+    EXPECT_EQ(MetLabel("2002-05-17", ""), "17052002_");
+}
+
+TEST_F(MetConversion, AMetafileWithNeitherDateNorTimeIsLabelledUnderscore) {
+    std::string poly = Convert(ConvertMetToPoly, Metafile(Latitudes() + Longitudes()), "poly");
+    EXPECT_EQ(poly.substr(0, 7), CrLf({" 0", "_"}));
+}
+
+TEST_F(MetConversion, L1bMovesEachCornerByItsOwnEdges) {
+    std::string metafile =
+        Metafile(Latitudes("50, 50.5, 49, 48.6") + Longitudes("30, 31, 31.6, 30.4"));
+    std::vector<double> off = Numbers(Convert(ConvertMetToPoly, metafile, "poly"));
+    EXPECT_EQ(off, (std::vector<double>{0, 0, 30, 50, 31, 50.5, 31.6, 49, 30.4, 48.6}));
+
+    // Northern extent 1, southern 1.2, western 1.4, eastern 1.5.
+    std::vector<double> on = Numbers(Convert(ConvertMetToPoly, metafile, "poly", true));
+    ASSERT_EQ(on.size(), 10u);
+    const double expected[] = {30.091255, 49.9685588, 30.935069,  50.54848,
+                               31.492288, 49.0474045, 30.4799284, 48.5680744};
+    for (std::size_t i = 0; i < 8; ++i) {
+        EXPECT_NEAR(on[i + 2], expected[i], 1e-9) << "line " << i + 3;
+    }
+    // The control points are never moved.
+    EXPECT_EQ(Convert(ConvertMetToRsf, metafile, "rsf").find("30.09"), std::string::npos);
+}
+
+TEST_F(MetConversion, CloudCoverBeyondSixteenBitsIsAnErrorAtItsLine) {
+    std::string source = dir_.Write("big.met", Metafile(QaCloud("40000") + Latitudes()));
+    try {
+        ConvertFile(ConvertMetToPoly, source, "poly");
+        FAIL() << "no error";
+    } catch (const ConversionError& error) {
+        EXPECT_EQ(error.File(), source);
+        EXPECT_EQ(error.Line(), 4);
+        EXPECT_EQ(error.Description(), "cloud cover out of range: 40000");
+    }
+}
+
+struct CutCase {
+    std::string_view text;
+    std::int64_t line;
+};
+
+class MetCutShort : public MetConversion, public ::testing::WithParamInterface<CutCase> {};
+
+TEST_P(MetCutShort, IsAnErrorNamingTheSourceAndLine) {
+    const CutCase& c = GetParam();
+    for (Conversion convert : {ConvertMetToRsf, ConvertMetToPoly}) {
+        std::string source = dir_.Write("cut.met", c.text);
+        try {
+            ConvertFile(convert, source, "out");
+            FAIL() << "no error";
+        } catch (const ConversionError& error) {
+            EXPECT_EQ(error.File(), source);
+            EXPECT_EQ(error.Line(), c.line);
+            EXPECT_EQ(error.Description(), "input past end of file");
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir_.File("scene.out")));
+        EXPECT_TRUE(std::filesystem::exists(dir_.File("ketrova.temp")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InsideASkipOrARead, MetCutShort,
+    ::testing::Values(CutCase{"GROUP = X\r\n  OBJECT = GRingPointLatitude\r\n", 2},
+                      CutCase{"  OBJECT = GRingPointLatitude\r\n    NUM_VAL = 4\r\n"
+                              "    Value = (50.1, 50.3,\r\n",
+                              3},
+                      CutCase{"  OBJECT = GRingPointLongitude\n    NUM_VAL = 4\n"
+                              "    Value = (1, 2, 3)",
+                              3}));
+
+TEST_F(MetConversion, AMissingSourceWritesNothing) {
+    ConversionJob& job = job_;
+    job.SrcPath = dir_.File("missing.met");
+    job.DstPath = dir_.File("scene.rsf");
+    job.TempFilePath = dir_.File("ketrova.temp");
+    EXPECT_THROW(ConvertMetToRsf(job, {}), ConversionError);
+    EXPECT_THROW(ConvertMetToPoly(job, {}), ConversionError);
+    EXPECT_FALSE(std::filesystem::exists(job.DstPath));
+    EXPECT_FALSE(std::filesystem::exists(job.TempFilePath));
+}
+
+// Metafiles in capitals with padded equals signs, which no exact test
+// matches, are read as ODL.
+struct RealMetafile {
+    std::string_view file;
+    std::array<double, 4> latitude;
+    std::array<double, 4> longitude;
+    std::string_view cloud;
+    std::string_view label;
+};
+
+class RealMetafiles : public MetConversion, public ::testing::WithParamInterface<RealMetafile> {};
+
+TEST_P(RealMetafiles, CornersAreTheGRingTheFileLists) {
+    const RealMetafile& c = GetParam();
+    std::string source = TestData("met/" + std::string(c.file));
+    std::string rsf = "2 4\r\n";
+    const char* names[] = {"\"NW\" 0 0 ", "\"NE\" 0 4099 ", "\"SE\" 4199 4099 ", "\"SW\" 4199 0 "};
+    std::string poly = CrLf({c.cloud, c.label});
+    for (std::size_t i = 0; i < 4; ++i) {
+        rsf += std::string(names[i]) + "0.0 " + PlainNumber(c.latitude[i]) + " " +
+               PlainNumber(c.longitude[i]) + " 0.00 1\r\n";
+        poly += CrLf({StrNumber(c.longitude[i]), StrNumber(c.latitude[i])});
+    }
+    EXPECT_EQ(ConvertFile(ConvertMetToRsf, source, "rsf"), rsf);
+    EXPECT_EQ(ConvertFile(ConvertMetToPoly, source, "poly"), poly);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modis, RealMetafiles,
+    ::testing::Values(
+        RealMetafile{"MOD14A1.A2000049.h00v10.006.2015041132152.hdf.met",
+                     {-19.1890069799026, -9.97540516645831, -9.98350640613325, -19.1742696755989},
+                     {179.856249822416, -179.999629443379, -172.614437015981, -172.470355262569},
+                     " 0",
+                     "180200_000000"},
+        RealMetafile{
+            "MYD13Q1.A2002185.h00v09.006.2015149071135.hdf.met",
+            {-9.99897818038112, 0.0068192428090709, -5.67120187035294e-06, -9.99094976958276},
+            {179.92847338047, -179.999951699336, -169.991725713781, -169.920139762593},
+            " 65",
+            "04072002_000000"},
+        RealMetafile{"MOD09GQ.A2016358.h13v04.006.2016360104606.hdf.met",
+                     {39.7936609663571, 49.9999999955098, 50.0582088302458, 39.8336587906012},
+                     {-65.1500390235674, -77.7861913287703, -62.1190949180196, -52.0093987755666},
+                     " 0",
+                     "23122016_134500"}));
+
+TEST_F(MetConversion, RealMetafileWithLfAndCrLfGivesTheSameOutline) {
+    std::string lf = ReadBytes(TestData("met/MOD14A1.A2000049.h00v10.006.2015041132152.hdf.met"));
+    std::string crLf;
+    for (char c : lf) {
+        crLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    EXPECT_EQ(
+        Convert(ConvertMetToPoly, crLf, "poly"),
+        ConvertFile(ConvertMetToPoly,
+                    TestData("met/MOD14A1.A2000049.h00v10.006.2015041132152.hdf.met"), "poly"));
+}
+
+std::string CapitalsGRing(std::string_view latitudes) {
+    return "    OBJECT                 = GRINGPOINTLATITUDE\n"
+           "      NUM_VAL              = 4\n"
+           "      VALUE                = (" +
+           std::string(latitudes) +
+           ")\n"
+           "    END_OBJECT             = GRINGPOINTLATITUDE\n";
+}
+
+TEST_F(MetConversion, OdlReadingTakesSingleDateTimeAndTheFirstNonZeroCloudCover) {
+    std::string metafile =
+        "GROUP = INVENTORYMETADATA\n"
+        "  OBJECT = QAPERCENTCLOUDCOVER\n    VALUE = 0\n  END_OBJECT = QAPERCENTCLOUDCOVER\n"
+        "  OBJECT = QAPERCENTCLOUDCOVER\n    VALUE = \"35\"\n  END_OBJECT = QAPERCENTCLOUDCOVER\n"
+        "  OBJECT = QAPERCENTCLOUDCOVER\n    VALUE = 80\n  END_OBJECT = QAPERCENTCLOUDCOVER\n"
+        "  GROUP = RANGEDATETIME\n"
+        "    OBJECT = RANGEBEGINNINGDATE\n      VALUE = \"2016-12-23\"\n"
+        "    END_OBJECT = RANGEBEGINNINGDATE\n"
+        "    OBJECT = RANGEBEGINNINGTIME\n      VALUE = \"13:45:00.000000\"\n"
+        "    END_OBJECT = RANGEBEGINNINGTIME\n"
+        "  END_GROUP = RANGEDATETIME\n"
+        "  GROUP = SINGLEDATETIME\n"
+        "    OBJECT = CALENDARDATE\n      VALUE = \"2001-01-20\"\n    END_OBJECT = CALENDARDATE\n"
+        "  END_GROUP = SINGLEDATETIME\n" +
+        CapitalsGRing("1.5, 2.5, 3.5, 4.5") + "END_GROUP = INVENTORYMETADATA\nEND\n";
+    EXPECT_EQ(
+        Convert(ConvertMetToPoly, metafile, "poly"),
+        CrLf({" 35", "200101_134500", " 0", " 1.5", " 0", " 2.5", " 0", " 3.5", " 0", " 4.5"}));
+}
+
+TEST_F(MetConversion, OdlReadingLeavesTheExactCloudCoverWhenItFindsNone) {
+    // The attribute test needs no OBJECT word, so it also finds the cloud
+    // cover of a metafile in capitals.
+    std::string metafile =
+        "GROUP = INVENTORYMETADATA\n"
+        "  OBJECT = ADDITIONALATTRIBUTENAME\n"
+        "    VALUE = \"SceneCloudCoverage\"\n"
+        "  END_OBJECT = ADDITIONALATTRIBUTENAME\n"
+        "  OBJECT = PARAMETERVALUE\n\n\n\n\n\n    22\n"
+        "  END_OBJECT = PARAMETERVALUE\n" +
+        CapitalsGRing("1.5, 2.5, 3.5, 4.5") + "END_GROUP = INVENTORYMETADATA\n";
+    EXPECT_EQ(Convert(ConvertMetToPoly, metafile, "poly"),
+              CrLf({" 22", "_", " 0", " 1.5", " 0", " 2.5", " 0", " 3.5", " 0", " 4.5"}));
+}
+
+TEST_F(MetConversion, AMetafileWithoutAnyGRingKeepsZeros) {
+    std::string metafile =
+        "GROUP = INVENTORYMETADATA\n"
+        "  OBJECT = QAPERCENTCLOUDCOVER\n    VALUE = 35\n  END_OBJECT = QAPERCENTCLOUDCOVER\n"
+        "END_GROUP = INVENTORYMETADATA\nEND\n";
+    EXPECT_EQ(Convert(ConvertMetToRsf, metafile, "rsf"),
+              CrLf({"2 4", "\"NW\" 0 0 0.0 0 0 0.00 1", "\"NE\" 0 4099 0.0 0 0 0.00 1",
+                    "\"SE\" 4199 4099 0.0 0 0 0.00 1", "\"SW\" 4199 0 0.0 0 0 0.00 1"}));
+    EXPECT_EQ(Convert(ConvertMetToPoly, metafile, "poly"),
+              CrLf({" 0", "_", " 0", " 0", " 0", " 0", " 0", " 0", " 0", " 0"}));
+}
+
+TEST_F(MetConversion, AnOdlGRingThatIsNotFourNumbersIsAnError) {
+    for (std::string_view values : {"1, 2, 3", "1, 2, x, 4", "1, 2, 3, inf"}) {
+        std::string source = dir_.Write("bad.met", "\n" + CapitalsGRing(values));
+        try {
+            ConvertFile(ConvertMetToRsf, source, "rsf");
+            FAIL() << values;
+        } catch (const ConversionError& error) {
+            EXPECT_EQ(error.File(), source);
+            EXPECT_EQ(error.Line(), 4) << values;
+        }
+    }
+    // A longer ring gives its first four points.
+    std::string rsf = Convert(ConvertMetToRsf, CapitalsGRing("1, 2, 3, 4, 5"), "rsf");
+    EXPECT_NE(rsf.find("\"SW\" 4199 0 0.0 4 0 0.00 1"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ketrova

@@ -1,0 +1,370 @@
+#include "convert/tab.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "app/dispatch.hpp"
+#include "core/conversion_error.hpp"
+#include "support/test_support.hpp"
+
+namespace ketrova {
+namespace {
+
+using test::CrLf;
+using test::ReadBytes;
+using test::TempDir;
+using test::TestData;
+
+// A registration's head as MapInfo writes it: seven lines before the first
+// control point.
+constexpr const char* kHead =
+    "!table\r\n!version 300\r\n!charset WindowsLatin1\r\n\r\n"
+    "Definition Table\r\n  File \"map.tif\"\r\n  Type \"RASTER\"\r\n";
+constexpr const char* kTail = "  CoordSys Earth Projection 1, 0\r\n  Units \"degree\"\r\n";
+
+// One conversion run in a folder of its own, as the dispatcher would
+// start it.
+class TabRun {
+  public:
+    explicit TabRun(std::string source, std::string pixelSize = "35") : source_(std::move(source)) {
+        options_.PixelSizeText = std::move(pixelSize);
+    }
+    // Writes the registration's bytes as the source.
+    static TabRun Text(const TempDir& dir, std::string_view bytes, std::string pixelSize = "35") {
+        return TabRun(dir.Write("in.tab", bytes), std::move(pixelSize));
+    }
+
+    std::string Output(Conversion conversion, const TempDir& dir, std::string_view dstName) {
+        ConversionJob job;
+        Fill(job, dir, dstName);
+        conversion(job, options_);
+        return ReadBytes(job.DstPath);
+    }
+    ConversionError Failure(Conversion conversion, const TempDir& dir, std::string_view dstName) {
+        ConversionJob job;
+        Fill(job, dir, dstName);
+        try {
+            conversion(job, options_);
+        } catch (const ConversionError& error) {
+            return error;
+        }
+        ADD_FAILURE() << "no error from " << source_;
+        return ConversionError("", 0, "");
+    }
+
+  private:
+    void Fill(ConversionJob& job, const TempDir& dir, std::string_view dstName) {
+        job.SrcPath = source_;
+        job.DstPath = dir.File(dstName);
+        job.TempFilePath = dir.File("ketrova.temp");
+    }
+
+    std::string source_;
+    ConversionOptions options_;
+};
+
+struct FixtureCase {
+    const char* fixture;
+    std::string rsf;
+    std::string tic;
+    std::string tfw;  // pixel size 35
+    std::string scratch;
+};
+
+void PrintTo(const FixtureCase& c, std::ostream* out) {
+    *out << c.fixture;
+}
+
+class TabFixtures : public ::testing::TestWithParam<FixtureCase> {};
+
+TEST_P(TabFixtures, ConvertsToRsfTicAndWorldFileExactly) {
+    const FixtureCase& c = GetParam();
+    TempDir dir;
+    TabRun run(TestData(std::string("tab/") + c.fixture));
+    EXPECT_EQ(run.Output(ConvertTabToTic, dir, "out.tic"), c.tic);
+    EXPECT_EQ(run.Output(ConvertTabToWorld, dir, "out.tfw"), c.tfw);
+    EXPECT_EQ(run.Output(ConvertTabToRsf, dir, "out.rsf"), c.rsf);
+    EXPECT_EQ(ReadBytes(dir.File("ketrova.temp")), c.scratch);
+}
+
+std::string TfwAt(std::string_view x, std::string_view y) {
+    return CrLf({"35", "0.00000000", "0.00000000", "-35", x, y});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Registrations, TabFixtures,
+    ::testing::Values(
+        // CR LF, blanks inside and around the parentheses, final comma on
+        // some points, RasterStyle lines after CoordSys and Units.
+        FixtureCase{"sheet_4pt.tab",
+                    CrLf({"2 4", "\"1\" 80 120 0.00 6105300.5 7391520.25 0.00 1",
+                          "\"2\" 80 2520 0.00 6105300.5 7401520.75 0.00 1",
+                          "\"3\" 2480 2520 0.00 6095300 7401520.75 0.00 1",
+                          "\"4\" 2480 120 0.00 6095300 7391520.25 0.00 1"}),
+                    CrLf({"120 -80 7391520.25 6105300.5", "2520 -80 7401520.75 6105300.5",
+                          "2520 -2480 7401520.75 6095300", "120 -2480 7391520.25 6095300"}),
+                    TfwAt(" 7391520.25 ", " 6105300.5 "),
+                    CrLf({"7391520.25,6105300.5,120,80", "7401520.75,6105300.5,2520,80",
+                          "7401520.75,6095300,2520,2480", "7391520.25,6095300,120,2480"})},
+        // LF ends, a pixel row written negative, a line of blanks at the end.
+        FixtureCase{
+            "scan_3pt_lf.tab",
+            CrLf({"2 3", "\"1\" 0 0 0.00 47.625 -121.555 0.00 1",
+                  "\"2\" 180 264 0.00 45.825 -118.915 0.00 1",
+                  "\"3\" 180 0 0.00 45.825 -121.555 0.00 1"}),
+            CrLf({"0 0 -121.555 47.625", "264 -180 -118.915 45.825", "0 -180 -121.555 45.825"}),
+            TfwAt("-121.555 ", " 47.625 "),
+            CrLf({"-121.555,47.625,0,0", "-118.915000,45.825000,264,-180",
+                  "-121.555000,45.825000,0,180"})},
+        // From the field: LF, CoordSys indented, no trailing lines.
+        FixtureCase{"gdal_byte_nogeoref.tab",
+                    CrLf({"2 4", "\"1\" 4000 0 0.00 1200000 400000 0.00 1",
+                          "\"2\" 4000 4000 0.00 1200000 500000 0.00 1",
+                          "\"3\" 0 4000 0.00 1300000 500000 0.00 1",
+                          "\"4\" 0 0 0.00 1300000 400000 0.00 1"}),
+                    CrLf({"0 -4000 400000 1200000", "4000 -4000 500000 1200000",
+                          "4000 0 500000 1300000", "0 0 400000 1300000"}),
+                    TfwAt(" 400000 ", " 1200000 "),
+                    CrLf({"400000,1200000,0,4000", "500000,1200000,4000,4000",
+                          "500000,1300000,4000,0", "400000,1300000,0,0"})},
+        // From the field: "!Version" and "UNITS" in capitals pass the word
+        // filter, and a metadata block follows; none of it is a point.
+        FixtureCase{
+            "gdal_nwt_grc.tab",
+            CrLf({"2 3", "\"1\" 0 0 0.00 47.625 -121.555 0.00 1",
+                  "\"2\" 180 264 0.00 45.825 -118.915 0.00 1",
+                  "\"3\" 180 0 0.00 45.825 -121.555 0.00 1"}),
+            CrLf({"0 0 -121.555 47.625", "264 -180 -118.915 45.825", "0 -180 -121.555 45.825"}),
+            TfwAt("-121.555 ", " 47.625 "),
+            CrLf({"-121.555000,47.625000,0,0", "-118.915000,45.825000,264,180",
+                  "-121.555000,45.825000,0,180"})},
+        FixtureCase{"gdal_nwt_grd.tab",
+                    CrLf({"2 3", "\"1\" 0 0 0.00 3741040.25 382448.75 0.00 1",
+                          "\"2\" 46 62 0.00 3741017.25 382479.75 0.00 1",
+                          "\"3\" 46 0 0.00 3741017.25 382448.75 0.00 1"}),
+                    CrLf({"0 0 382448.75 3741040.25", "62 -46 382479.75 3741017.25",
+                          "0 -46 382448.75 3741017.25"}),
+                    TfwAt(" 382448.75 ", " 3741040.25 "),
+                    CrLf({"382448.750000,3741040.250000,0,0", "382479.750000,3741017.250000,62,46",
+                          "382448.750000,3741017.250000,0,46"})}));
+
+TEST(TabFilterWords, DropNamedPointsFromRsfAndTicButNotFromTheWorldFile) {
+    TempDir dir;
+    std::string tab = std::string(kHead) +
+                      "  (10,20) (1,2) Label \"File 3\",\r\n"
+                      "  (11,21) (3,4) Label \"Type A\",\r\n"
+                      "  (12,22) (5,6) Label \"Pt version 2\",\r\n"
+                      "  (13,23) (7,8) Label \"Units\",\r\n"
+                      // Other letter case is no filter word.
+                      "  (14,24) (9,10) Label \"FILE 4\",\r\n"
+                      "  (15,25) (11,12) Label \"VERSION\",\r\n"
+                      "  (16,26) (13,14) Label \"Table 1\"\r\n" +
+                      kTail;
+    TabRun run = TabRun::Text(dir, tab);
+    EXPECT_EQ(run.Output(ConvertTabToRsf, dir, "out.rsf"),
+              CrLf({"2 3", "\"1\" 10 9 0.00 24 14 0.00 1", "\"2\" 12 11 0.00 25 15 0.00 1",
+                    "\"3\" 14 13 0.00 26 16 0.00 1"}));
+    EXPECT_EQ(run.Output(ConvertTabToTic, dir, "out.tic"),
+              CrLf({"9 -10 14 24", "11 -12 15 25", "13 -14 16 26"}));
+    EXPECT_EQ(ReadBytes(dir.File("ketrova.temp")),
+              CrLf({"14,24,9,10", "15,25,11,12", "16,26,13,14"}));
+    // The world file is placed by the first point, whatever its name.
+    EXPECT_EQ(run.Output(ConvertTabToWorld, dir, "out.tfw"), TfwAt(" 10 ", " 20 "));
+}
+
+struct SignCase {
+    const char* name;
+    const char* point;
+    std::string ticLine;
+    std::string rsfRow;
+};
+
+void PrintTo(const SignCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TabPixelRowSign : public ::testing::TestWithParam<SignCase> {};
+
+TEST_P(TabPixelRowSign, TicHoldsMinusTheRowAndRsfTheRow) {
+    const SignCase& c = GetParam();
+    TempDir dir;
+    TabRun run = TabRun::Text(dir, std::string(kHead) + c.point + "\r\n" + kTail);
+    EXPECT_EQ(run.Output(ConvertTabToTic, dir, "out.tic"), CrLf({c.ticLine}));
+    EXPECT_EQ(run.Output(ConvertTabToRsf, dir, "out.rsf"), CrLf({"2 1", c.rsfRow}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TabPixelRowSign,
+    ::testing::Values(SignCase{"PositiveRow", "(350,870) (10,120) Label \"Pt 1\",",
+                               "10 -120 350 870", "\"1\" 120 10 0.00 870 350 0.00 1"},
+                      SignCase{"NegativeRow", "(350,870) (10,-120) Label \"Pt 1\",",
+                               "10 -120 350 870", "\"1\" 120 10 0.00 870 350 0.00 1"},
+                      SignCase{"RowZero", "(350,870) (10,0) Label \"Pt 1\",", "10 0 350 870",
+                               "\"1\" 0 10 0.00 870 350 0.00 1"},
+                      // Tabs like blanks, fractions and exponents, a point without a name.
+                      SignCase{"TabsFractionsNoName", "\t(3.5E2,\t-870.25)\t(10.5,120.75)",
+                               "10.5 -120.75 350 -870.25",
+                               "\"1\" 120.75 10.5 0.00 -870.25 350 0.00 1"}));
+
+struct HeadCase {
+    const char* name;
+    std::string head;
+};
+
+void PrintTo(const HeadCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TabWorldFileHead : public ::testing::TestWithParam<HeadCase> {};
+
+TEST_P(TabWorldFileHead, FirstControlPointPlacesTheImage) {
+    TempDir dir;
+    std::string tab = GetParam().head +
+                      "  (7391520.25,6105300.5) (120,80) Label \"Pt 1\",\r\n"
+                      "  (7401520.75,6105300.5) (2520,80) Label \"Pt 2\",\r\n"
+                      "  (7401520.75,6095300) (2520,2480) Label \"Pt 3\"\r\n" +
+                      kTail + "  RasterStyle 4 1\r\n";
+    TabRun run = TabRun::Text(dir, tab);
+    EXPECT_EQ(run.Output(ConvertTabToWorld, dir, "out.bpw"), TfwAt(" 7391520.25 ", " 6105300.5 "));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Heads, TabWorldFileHead,
+    ::testing::Values(
+        HeadCase{"Seven", kHead},
+        HeadCase{"SixWithoutCharset",
+                 "!table\r\n!version 300\r\n\r\nDefinition Table\r\n  File \"map.tif\"\r\n"
+                 "  Type \"RASTER\"\r\n"},
+        HeadCase{"SixWithoutBlankLine",
+                 "!table\r\n!version 300\r\n!charset WindowsLatin1\r\nDefinition Table\r\n"
+                 "  File \"map.tif\"\r\n  Type \"RASTER\"\r\n"},
+        HeadCase{"EightWithAnExtraLine", std::string(kHead) + "  ReadOnly\r\n"}));
+
+struct FailureCase {
+    const char* name;
+    std::string tab;
+    std::int64_t line;
+    const char* description;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TabFailures : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(TabFailures, NameTheLineAndWriteNoDestination) {
+    const FailureCase& c = GetParam();
+    using Target = std::pair<Conversion, const char*>;
+    for (auto [conversion, dstName] :
+         {Target{ConvertTabToRsf, "out.rsf"}, Target{ConvertTabToTic, "out.tic"},
+          Target{ConvertTabToWorld, "out.tfw"}}) {
+        TempDir dir;
+        TabRun run = TabRun::Text(dir, c.tab);
+        ConversionError error = run.Failure(conversion, dir, dstName);
+        EXPECT_EQ(error.File(), dir.File("in.tab")) << dstName;
+        EXPECT_EQ(error.Line(), c.line) << dstName;
+        EXPECT_EQ(error.Description(), c.description) << dstName;
+        EXPECT_FALSE(std::filesystem::exists(dir.File(dstName))) << dstName;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadRegistrations, TabFailures,
+    ::testing::Values(
+        FailureCase{"NoPointAtAll", std::string(kHead) + kTail, 9,
+                    "no control point in the registration"},
+        FailureCase{"Empty", "", 0, "no control point in the registration"},
+        FailureCase{"TooFewNumbers",
+                    std::string(kHead) + "  (400000,1200000) (0) Label \"Pt 1\",\r\n" + kTail, 8,
+                    "control point with 3 fields, not 4 (map X, map Y, pixel column, pixel "
+                    "row): '400000,1200000,0'"},
+        FailureCase{"TooManyNumbers",
+                    std::string(kHead) + "  (1,2) (3,4)\r\n  (1,2,5) (3,4) Label \"Pt 2\"\r\n", 9,
+                    "control point with 5 fields, not 4 (map X, map Y, pixel column, pixel "
+                    "row): '1,2,5,3,4'"},
+        FailureCase{"LetterInANumber",
+                    std::string(kHead) + "  (4OOOOO,1200000) (0,4000) Label \"Pt 1\",\r\n", 8,
+                    "not a number: '4OOOOO'"},
+        FailureCase{"MissingNumber",
+                    std::string(kHead) + "  (400000, ) (0,4000) Label \"Pt 1\",\r\n", 8,
+                    "not a number: ''"},
+        FailureCase{"OutOfRange", std::string(kHead) + "  (1e999,1) (0,0) Label \"Pt 1\"\n", 8,
+                    "number out of range: '1e999'"}));
+
+TEST(TabFailures, PointsNamedOnlyWithFilterWordsLeaveNoneForRsf) {
+    TempDir dir;
+    TabRun run = TabRun::Text(dir, std::string(kHead) + "  (10,20) (1,2) Label \"File 1\"\r\n");
+    ConversionError error = run.Failure(ConvertTabToRsf, dir, "out.rsf");
+    EXPECT_EQ(error.Line(), 8);
+    EXPECT_EQ(error.Description(), "no control point in the registration");
+    EXPECT_EQ(run.Output(ConvertTabToWorld, dir, "out.tfw"), TfwAt(" 10 ", " 20 "));
+}
+
+TEST(TabScratch, EachRunReplacesItAndLeavesItsRows) {
+    TempDir dir;
+    test::WriteBytes(dir.File("ketrova.temp"), std::string(1000, 'x'));
+    TabRun run(TestData("tab/sheet_4pt.tab"));
+    run.Output(ConvertTabToTic, dir, "out.tic");
+    std::string rows = CrLf({"7391520.25,6105300.5,120,80", "7401520.75,6105300.5,2520,80",
+                             "7401520.75,6095300,2520,2480", "7391520.25,6095300,120,2480"});
+    EXPECT_EQ(ReadBytes(dir.File("ketrova.temp")), rows);
+
+    TabRun::Text(dir, std::string(kHead) + "  (1,2) (3,4) Label \"File 1\",\r\n")
+        .Output(ConvertTabToWorld, dir, "out.tfw");
+    EXPECT_EQ(ReadBytes(dir.File("ketrova.temp")), CrLf({"1,2,3,4"}));
+
+    // A failed run leaves the rows it got to.
+    TabRun::Text(dir, std::string(kHead) + "  (5,6) (7,8)\r\n  (5,6) (7)\r\n")
+        .Failure(ConvertTabToRsf, dir, "out.rsf");
+    EXPECT_EQ(ReadBytes(dir.File("ketrova.temp")), CrLf({"5,6,7,8"}));
+}
+
+struct DispatchCase {
+    const char* pixelSize;
+    const char* dstExt;
+    DispatchOutcome outcome;
+};
+
+void PrintTo(const DispatchCase& c, std::ostream* out) {
+    *out << "pixel size " << c.pixelSize << " to ." << c.dstExt;
+}
+
+class TabDispatch : public ::testing::TestWithParam<DispatchCase> {};
+
+TEST_P(TabDispatch, ChecksThePixelSizeForWorldFilesOnly) {
+    const DispatchCase& c = GetParam();
+    TempDir dir;
+    ConversionJob job;
+    job.SrcPath = TestData("tab/sheet_4pt.tab");
+    job.SrcType = "tab";
+    job.DstExt = c.dstExt;
+    job.DstPath = dir.File(std::string("out.") + c.dstExt);
+    job.TempFilePath = dir.File("ketrova.temp");
+    ConversionOptions options;
+    options.PixelSizeText = c.pixelSize;
+    EXPECT_EQ(DispatchConversion(job, options).outcome, c.outcome);
+    EXPECT_EQ(std::filesystem::exists(job.DstPath), c.outcome == DispatchOutcome::Ran);
+    EXPECT_EQ(std::filesystem::exists(job.TempFilePath), c.outcome == DispatchOutcome::Ran);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PixelSizes, TabDispatch,
+    ::testing::Values(DispatchCase{"PixSize", "tfw", DispatchOutcome::WrongPixelSize},
+                      DispatchCase{"0", "bpw", DispatchOutcome::WrongPixelSize},
+                      DispatchCase{"0.0", "tfw", DispatchOutcome::WrongPixelSize},
+                      DispatchCase{"35", "tfw", DispatchOutcome::Ran},
+                      DispatchCase{"150", "bpw", DispatchOutcome::Ran},
+                      DispatchCase{"35abc", "tfw", DispatchOutcome::Ran},
+                      DispatchCase{"-5", "bpw", DispatchOutcome::Ran},
+                      DispatchCase{"PixSize", "rsf", DispatchOutcome::Ran},
+                      DispatchCase{"PixSize", "tic", DispatchOutcome::Ran},
+                      // Compared exactly: the upper-case spellings have no row.
+                      DispatchCase{"35", "TFW", DispatchOutcome::NoConversion},
+                      DispatchCase{"35", "Rsf", DispatchOutcome::NoConversion}));
+
+}  // namespace
+}  // namespace ketrova

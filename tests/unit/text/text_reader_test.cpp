@@ -1,0 +1,239 @@
+#include "text/text_reader.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <vector>
+
+#include "core/conversion_error.hpp"
+#include "support/test_support.hpp"
+
+namespace ketrova {
+namespace {
+
+using test::TempDir;
+
+std::vector<std::string> Lines(const std::string& bytes) {
+    TempDir dir;
+    TextReader reader(dir.Write("in.txt", bytes));
+    std::vector<std::string> lines;
+    std::string line;
+    while (reader.ReadLine(line)) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+using LineList = std::vector<std::string>;
+
+TEST(WholeLines, EndAtCrLfLoneCrAndLoneLf) {
+    EXPECT_EQ(Lines("a\r\nb\rc\nd"), (LineList{"a", "b", "c", "d"}));
+    EXPECT_EQ(Lines("a\r\n"), (LineList{"a"}));
+    EXPECT_EQ(Lines("a\n\r"), (LineList{"a", ""}));
+    EXPECT_EQ(Lines("\r\n\r\n"), (LineList{"", ""}));
+    EXPECT_EQ(Lines(""), LineList{});
+    EXPECT_EQ(Lines(std::string("x\0y\n", 4)), LineList{std::string("x\0y", 3)});
+}
+
+TEST(WholeLines, CrLfSplitAcrossTheReadBuffer) {
+    // The buffer holds 64 KiB: the CR is its last byte and the LF the first
+    // of the next fill.
+    std::string longLine(64 * 1024 - 1, 'x');
+    EXPECT_EQ(Lines(longLine + "\r\nnext"), (LineList{longLine, "next"}));
+    std::string veryLong(200 * 1024, 'y');
+    EXPECT_EQ(Lines(veryLong + "\n"), LineList{veryLong});
+}
+
+TEST(FreeFields, NumbersEndAtBlanksCommasAndLineEnds) {
+    TempDir dir;
+    TextReader reader(dir.Write("in.txt", "   1,2 3\r\n4\r5\n\t6 ,7"));
+    for (double expected : {1, 2, 3, 4, 5, 6, 7}) {
+        EXPECT_EQ(reader.ReadNumber(), expected);
+    }
+    EXPECT_TRUE(reader.AtEnd());
+}
+
+TEST(FreeFields, QuotedTextIsOneFieldWithoutItsQuotes) {
+    TempDir dir;
+    TextReader reader(dir.Write("in.txt", "\"N W\" 20,\"a,b\",x\r\n"));
+    EXPECT_EQ(reader.ReadText(), "N W");
+    EXPECT_EQ(reader.ReadNumber(), 20);
+    EXPECT_EQ(reader.ReadText(), "a,b");
+    EXPECT_EQ(reader.ReadText(), "x");
+    EXPECT_TRUE(reader.AtEnd());
+}
+
+TEST(FreeFields, AnyKindTakesNumbersAsNumbersAndTheRestAsText) {
+    TempDir dir;
+    TextReader reader(dir.Write("in.txt", "12 1.50e1 NW 12abc ab cd ,\"2\"\r\n"));
+    AnyField field = reader.ReadAny();
+    EXPECT_TRUE(field.isNumber);
+    EXPECT_EQ(field.text, "12");
+    field = reader.ReadAny();
+    EXPECT_TRUE(field.isNumber);
+    EXPECT_EQ(field.number, 15);
+    EXPECT_EQ(field.text, "15");
+    // Text runs on to the next comma or line end, blanks and all.
+    field = reader.ReadAny();
+    EXPECT_FALSE(field.isNumber);
+    EXPECT_EQ(field.text, "NW 12abc ab cd");
+    field = reader.ReadAny();
+    EXPECT_FALSE(field.isNumber);
+    EXPECT_EQ(field.text, "2");
+}
+
+TEST(FreeFields, LenientNumbersReadWordsAsZero) {
+    TempDir dir;
+    TextReader reader(dir.Write("in.txt", "Value = 1.5 2) -3abc\r\n"));
+    for (double expected : {0.0, 0.0, 1.5, 2.0, -3.0}) {
+        EXPECT_EQ(reader.ReadNumber(), expected);
+    }
+}
+
+TEST(FreeFields, IntegersRoundHalfToEven) {
+    TempDir dir;
+    TextReader reader(dir.Write("in.txt", "2.5 3.5 -2.5 0.5 7.49\r\n"));
+    for (std::int64_t expected : {2, 4, -2, 0, 7}) {
+        EXPECT_EQ(reader.ReadInteger(), expected);
+    }
+}
+
+TEST(FreeFields, WholeLineAfterAFieldReturnsTheRestOfTheLine) {
+    TempDir dir;
+    TextReader reader(dir.Write("in.txt", "1 2 rest, of it\r\n3\r\nnext\r\n"));
+    std::string line;
+    EXPECT_EQ(reader.ReadNumber(), 1);
+    ASSERT_TRUE(reader.ReadLine(line));
+    EXPECT_EQ(line, "2 rest, of it");
+    // A field that ends its line takes the line end with it.
+    EXPECT_EQ(reader.ReadNumber(), 3);
+    ASSERT_TRUE(reader.ReadLine(line));
+    EXPECT_EQ(line, "next");
+}
+
+TEST(FreeFields, RecordsCrossLineEnds) {
+    TempDir dir;
+    TextReader reader(dir.Write("in.txt", "1 2 3 4 5\r\n6 7 8\r\n"));
+    double sum = 0;
+    for (int i = 0; i < 8; ++i) {
+        sum += reader.ReadNumber();
+    }
+    EXPECT_EQ(sum, 36);
+    EXPECT_TRUE(reader.AtEnd());
+}
+
+TEST(FreeFields, EmptyFieldsBetweenCommas) {
+    TempDir dir;
+    TextReader reader(dir.Write("in.txt", "1,,3\r\n"));
+    EXPECT_EQ(reader.ReadNumber(), 1);
+    EXPECT_EQ(reader.ReadNumber(), 0);
+    EXPECT_EQ(reader.ReadNumber(), 3);
+}
+
+void ExpectError(const std::string& bytes, int fields, std::int64_t line,
+                 const std::string& description) {
+    TempDir dir;
+    TextReader reader(dir.Write("in.txt", bytes));
+    try {
+        for (int i = 0; i < fields; ++i) {
+            reader.SkipBlankLines();
+            reader.ReadStrictNumber();
+        }
+        ADD_FAILURE() << "no error for " << bytes;
+    } catch (const ConversionError& error) {
+        EXPECT_EQ(error.File(), dir.File("in.txt"));
+        EXPECT_EQ(error.Line(), line);
+        EXPECT_EQ(error.Description(), description);
+    }
+}
+
+TEST(StrictNumbers, NameTheLineAndTheText) {
+    ExpectError("1 2\r\n3 abc\r\n", 4, 2, "not a number: 'abc'");
+    ExpectError("1 2\r\n3\r\n", 4, 2, "input past end of file");
+    ExpectError("1 2\r3", 4, 2, "input past end of file");
+    ExpectError("1\n\n\n", 2, 3, "input past end of file");
+    ExpectError("1,,2", 3, 1, "not a number: ''");
+    ExpectError("1e999", 1, 1, "number out of range: '1e999'");
+    ExpectError("\x01\x02", 1, 1, "not a number: '\\x01\\x02'");
+    ExpectError("\"x\"", 1, 1, "not a number: 'x'");
+}
+
+TEST(StrictNumbers, AcceptWhatBeginsWithANumber) {
+    TempDir dir;
+    TextReader reader(dir.Write("in.txt", "35abc \"12\" -.5 &H10\r\n"));
+    EXPECT_EQ(reader.ReadStrictNumber(), 35);
+    EXPECT_EQ(reader.ReadStrictNumber(), 12);
+    EXPECT_EQ(reader.ReadStrictNumber(), -0.5);
+    EXPECT_EQ(reader.ReadStrictNumber(), 16);
+}
+
+TEST(Opening, ANamedPipeIsRefusedWithoutWaiting) {
+    TempDir dir;
+    std::string pipe = dir.File("pipe.tic");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    try {
+        TextReader reader(pipe);
+        ADD_FAILURE();
+    } catch (const ConversionError& error) {
+        EXPECT_EQ(error.Description(), "cannot open for reading: not a regular file");
+    }
+}
+
+TEST(Opening, MissingFileAndFolderAreErrorsWithTheReason) {
+    TempDir dir;
+    try {
+        TextReader reader(dir.File("missing.tic"));
+        ADD_FAILURE();
+    } catch (const ConversionError& error) {
+        EXPECT_EQ(error.Description(), "cannot open for reading: No such file or directory");
+    }
+    try {
+        TextReader reader(dir.Path().string());
+        ADD_FAILURE();
+    } catch (const ConversionError& error) {
+        EXPECT_EQ(error.Description(), "cannot open for reading: Is a directory");
+    }
+}
+
+}  // namespace
+}  // namespace ketrova
+
+namespace ketrova {
+namespace {
+
+// The counting pass against whole-line reading on random text of blanks,
+// tabs, line ends and letters, long enough to cross many buffer fills.
+TEST(ContentLines, AgreeWithWholeLineReading) {
+    std::uint64_t state = 0x2545F4914F6CDD1Dull;
+    const char alphabet[] = {'a', ' ', '\t', '\r', '\n', 'b'};
+    for (int round = 0; round < 6; ++round) {
+        std::string text;
+        std::size_t size = round < 3 ? 300 : 200000;
+        for (std::size_t i = 0; i < size; ++i) {
+            state ^= state << 13;
+            state ^= state >> 7;
+            state ^= state << 17;
+            // Round by round fewer letters: long blank runs, then long lines.
+            text += alphabet[state % (round % 3 == 0 ? 6 : round % 3 == 1 ? 5 : 2)];
+        }
+        TempDir dir;
+        std::string path = dir.Write("in.txt", text);
+        std::int64_t expected = 0;
+        std::int64_t lines = 0;
+        {
+            TextReader reader(path);
+            std::string line;
+            while (reader.ReadLine(line)) {
+                ++lines;
+                expected += line.find_first_not_of(" \t") != std::string::npos;
+            }
+        }
+        TextReader reader(path);
+        EXPECT_EQ(reader.CountContentLines(), expected) << "round " << round;
+        EXPECT_TRUE(reader.AtEnd());
+    }
+}
+
+}  // namespace
+}  // namespace ketrova

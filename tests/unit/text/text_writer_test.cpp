@@ -1,0 +1,124 @@
+#include "text/text_writer.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "core/conversion_error.hpp"
+#include "support/test_support.hpp"
+
+namespace ketrova {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadBytes;
+using test::TempDir;
+
+TEST(TextWriter, LinesEndWithCrLfAndAppendKeepsWhatWasThere) {
+    TempDir dir;
+    std::string path = dir.Write("out.txt", "old content\r\n");
+    {
+        TextWriter writer(path);
+        writer.PutLine("a").PutPlain(0.5).Put(' ').PutStr(0.5).Put(' ').PutPrint(-3).EndLine();
+        writer.Close();
+    }
+    EXPECT_EQ(ReadBytes(path), "a\r\n0.5  .5 -3 \r\n");
+    {
+        TextWriter writer(path, TextWriter::Mode::Append);
+        writer.PutLine("b");
+    }
+    EXPECT_EQ(ReadBytes(path), "a\r\n0.5  .5 -3 \r\nb\r\n");
+}
+
+TEST(TextWriter, WhatWasWrittenBeforeAnErrorStays) {
+    TempDir dir;
+    std::string path = dir.File("out.txt");
+    try {
+        TextWriter writer(path);
+        writer.PutLine("first");
+        throw ConversionError("in", 2, "bad");
+    } catch (const ConversionError&) {
+    }
+    EXPECT_EQ(ReadBytes(path), "first\r\n");
+}
+
+TEST(TextWriter, ReplacingALongerFileLeavesNothingOfIt) {
+    TempDir dir;
+    std::string path = dir.Write("out.txt", std::string(100000, 'o'));
+    {
+        TextWriter writer(path);
+        writer.PutLine("new");
+        writer.Close();
+    }
+    EXPECT_EQ(ReadBytes(path), "new\r\n");
+    dir.Write("out.txt", std::string(100000, 'o'));
+    try {
+        TextWriter writer(path);
+        writer.PutLine("partial");
+        throw ConversionError("in", 3, "bad");
+    } catch (const ConversionError&) {
+    }
+    EXPECT_EQ(ReadBytes(path), "partial\r\n");
+}
+
+TEST(TextWriter, LargeOutputArrivesWhole) {
+    TempDir dir;
+    std::string path = dir.File("out.txt");
+    std::string big(300 * 1024, 'x');
+    TextWriter writer(path);
+    writer.Put("<").Put(big).Put(">");
+    writer.Close();
+    EXPECT_EQ(ReadBytes(path), "<" + big + ">");
+}
+
+TEST(TextWriter, AFullDiskIsAnError) {
+    if (!fs::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    TextWriter writer("/dev/full");
+    writer.PutLine("x");
+    try {
+        writer.Close();
+        ADD_FAILURE();
+    } catch (const ConversionError& error) {
+        EXPECT_EQ(error.Description(), "cannot write: No space left on device");
+    }
+}
+
+TEST(ScratchMode, NeverWritesThroughASymlinkPlantedAtThePath) {
+    TempDir dir;
+    std::string target = dir.Write("precious.txt", "keep me");
+    std::string scratch = dir.File("ketrova.temp");
+    fs::create_symlink(target, scratch);
+    {
+        TextWriter writer(scratch, TextWriter::Mode::Scratch);
+        writer.PutLine("rows");
+        writer.Close();
+    }
+    EXPECT_EQ(ReadBytes(target), "keep me");
+    EXPECT_FALSE(fs::is_symlink(scratch));
+    EXPECT_EQ(ReadBytes(scratch), "rows\r\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(scratch.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 077, 0u);  // the scratch file is this user's only
+}
+
+TEST(ScratchMode, NoScratchPathIsAClearError) {
+    try {
+        TextWriter writer("", TextWriter::Mode::Scratch);
+        ADD_FAILURE();
+    } catch (const ConversionError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "no scratch file: the private temporary folder cannot be used (see $TMPDIR)");
+    }
+}
+
+TEST(ScratchMode, AFolderAtThePathIsAnError) {
+    TempDir dir;
+    fs::create_directory(dir.Path() / "ketrova.temp");
+    EXPECT_THROW(TextWriter(dir.File("ketrova.temp"), TextWriter::Mode::Scratch), ConversionError);
+}
+
+}  // namespace
+}  // namespace ketrova
