@@ -50,10 +50,6 @@ std::string TestData(std::string_view relative) {
     return std::string(KETROVA_TEST_DATA) + "/" + std::string(relative);
 }
 
-std::string RealData(std::string_view relative) {
-    return std::string(KETROVA_REAL_DATA) + "/" + std::string(relative);
-}
-
 std::string CrLf(std::initializer_list<std::string_view> lines) {
     std::string text;
     for (std::string_view line : lines) {

@@ -27,9 +27,8 @@ class TempDir {
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, std::string_view bytes);
 
-// A fixture of tests/data, and a file of the shared real-world samples.
+// A fixture of tests/data: tests read nothing outside the repository.
 std::string TestData(std::string_view relative);
-std::string RealData(std::string_view relative);
 
 // Lines joined with CR LF after each, the way every output line ends.
 std::string CrLf(std::initializer_list<std::string_view> lines);

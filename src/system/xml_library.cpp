@@ -1,0 +1,46 @@
+#include "system/xml_library.hpp"
+
+#include "system/shared_library.hpp"
+
+namespace ketrova {
+
+namespace {
+
+struct Binding {
+    XmlLibrary library;
+    std::string failure;
+};
+
+Binding Load() {
+    // expat's soname has been .1 since its first release.
+    static SharedLibrary handle("libexpat.so.1", "expat");
+    Binding binding;
+    XmlLibrary& x = binding.library;
+    handle.Bind("XML_ParserCreate", x.ParserCreate);
+    handle.Bind("XML_ParserFree", x.ParserFree);
+    handle.Bind("XML_SetUserData", x.SetUserData);
+    handle.Bind("XML_SetElementHandler", x.SetElementHandler);
+    handle.Bind("XML_SetCharacterDataHandler", x.SetCharacterDataHandler);
+    handle.Bind("XML_Parse", x.Parse);
+    handle.Bind("XML_GetErrorCode", x.GetErrorCode);
+    handle.Bind("XML_ErrorString", x.ErrorString);
+    handle.Bind("XML_GetCurrentLineNumber", x.GetCurrentLineNumber);
+    handle.Bind("XML_StopParser", x.StopParser);
+    binding.failure = handle.Failure();
+    return binding;
+}
+
+}  // namespace
+
+const XmlLibrary* Xml(std::string* reason) {
+    static const Binding binding = Load();
+    if (!binding.failure.empty()) {
+        if (reason != nullptr) {
+            *reason = binding.failure;
+        }
+        return nullptr;
+    }
+    return &binding.library;
+}
+
+}  // namespace ketrova
