@@ -19,14 +19,23 @@ std::string EntryAt(const std::vector<std::string>& entries, int index) {
 
 }  // namespace
 
+std::vector<std::string> InputSystemEntries() {
+    return {kInputSystems.begin(), kInputSystems.end()};
+}
+
+std::vector<std::string> OutputSystemEntries() {
+    std::vector<std::string> entries;
+    for (const OutputSystemPreset& preset : kOutputSystems) {
+        entries.emplace_back(preset.entry);
+    }
+    return entries;
+}
+
 void ReprojectClicked(ReprojectTabState& tab, bool ticked) {
     tab.frameEnabled = ticked;
-    tab.inputEntries.assign(kInputSystems.begin(), kInputSystems.end());
+    tab.inputEntries = InputSystemEntries();
     tab.inputIndex = kShownInput;
-    tab.outputEntries.clear();
-    for (const OutputSystemPreset& preset : kOutputSystems) {
-        tab.outputEntries.emplace_back(preset.entry);
-    }
+    tab.outputEntries = OutputSystemEntries();
     tab.outputIndex = kSelectedOutput;
 }
 

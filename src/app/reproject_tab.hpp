@@ -43,6 +43,11 @@ struct ReprojectTabState {
     std::string dialogFileName;
 };
 
+// The preset systems as the two lists show them: the Gauss-Krüger zones
+// and the Albers systems.
+std::vector<std::string> InputSystemEntries();
+std::vector<std::string> OutputSystemEntries();
+
 // chkReproject's Click, on ticking and unticking alike: the frame follows
 // the box; both lists are filled anew, each entry once, "GK Zone 06" shown
 // and "Alb-Syb" selected.

@@ -2,23 +2,18 @@
 
 #include <algorithm>
 
-#include "system/folder_listing.hpp"
 #include "core/conversion_error.hpp"
 #include "system/file_probe.hpp"
+#include "system/folder_listing.hpp"
 #include "text/numbers.hpp"
+#include "text/text_case.hpp"
 
 namespace ketrova {
 
 namespace {
 
 std::string LastThreeInCapitals(const std::string& name) {
-    std::string code = name.size() >= 3 ? name.substr(name.size() - 3) : name;
-    for (char& c : code) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return code;
+    return InCapitals(name.size() >= 3 ? std::string_view(name).substr(name.size() - 3) : name);
 }
 
 std::string DestinationName(const ListedFile& file, const ConversionJob& job) {
@@ -62,19 +57,20 @@ float NextProgress(ProgressRule rule, float value, double& runningSum, std::int6
     return std::clamp(static_cast<float>(next), 0.0f, 100.0f);
 }
 
-void RunBatch(ConversionJob& job, const ConversionOptions& options, const BatchDriver& driver) {
-    std::vector<ListedFile> files = Matching(ListFolderFiles(job.SrcDir), driver.code);
+void RunBatch(ConversionJob& job, const ConversionOptions& options, std::string_view code,
+              Conversion conversion, const BatchRule& rule) {
+    std::vector<ListedFile> files = Matching(ListFolderFiles(job.SrcDir), code);
     std::int64_t count = 0;
     for (const ListedFile& file : files) {
-        count += driver.counts == nullptr || driver.counts(file.path, options);
+        count += rule.counts == nullptr || rule.counts(file.path, options);
     }
     job.PrgBatch.value = 0;
-    if (driver.listsAnew) {
-        files = Matching(ListFolderFiles(job.SrcDir), driver.code);
+    if (rule.listsAnew) {
+        files = Matching(ListFolderFiles(job.SrcDir), code);
     }
     // The listing is taken before the pass, so what the batch writes into
     // the source folder is not visited; and no source is written over.
-    if (driver.writesDstPath) {
+    if (rule.writesDstPath) {
         for (const ListedFile& file : files) {
             std::string destination = job.DstDir + DestinationName(file, job);
             if (SameFile(file.path, destination)) {
@@ -91,16 +87,16 @@ void RunBatch(ConversionJob& job, const ConversionOptions& options, const BatchD
         std::string destinationName = DestinationName(file, job);
         job.SrcPath = file.path;
         job.DstPath = job.DstDir + destinationName;
-        if (driver.setsSrcBase) {
+        if (rule.setsSrcBase) {
             job.SrcBase =
                 file.name.substr(0, file.name.size() - std::min<std::size_t>(4, file.name.size()));
         }
-        if (driver.setsDstBase) {
+        if (rule.setsDstBase) {
             job.DstBase = destinationName.substr(
                 0, destinationName.size() - std::min<std::size_t>(4, destinationName.size()));
         }
-        driver.conversion(job, options);
-        job.PrgBatch.value = NextProgress(driver.progress, job.PrgBatch.value, runningSum, count);
+        conversion(job, options);
+        job.PrgBatch.value = NextProgress(rule.progress, job.PrgBatch.value, runningSum, count);
         ++done;
         if (job.PrgBatch.shown) {
             job.PrgBatch.shown(job.PrgBatch.value, done, static_cast<std::int64_t>(files.size()),

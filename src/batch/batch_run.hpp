@@ -17,10 +17,9 @@ enum class ProgressRule {
     WholeRounded,  // v + 100 / n to the nearest integer, halves to even
 };
 
-struct BatchDriver {
-    std::string_view code;  // the last three letters of a name, in capitals
-    Conversion conversion;
-    ProgressRule progress;
+// How a pair runs over a folder: the rows of the pair table hold one each.
+struct BatchRule {
+    ProgressRule progress = ProgressRule::Whole;
     bool listsAnew = false;  // the second pass lists the folder again
     // The counting pass's test of one file; none: every matching file counts.
     bool (*counts)(const std::string& path, const ConversionOptions& options) = nullptr;
@@ -29,11 +28,13 @@ struct BatchDriver {
     bool writesDstPath = true;  // false: the conversion names its own outputs
 };
 
-// The two passes over SrcDir: count the matching files, then rewrite
-// SrcPath and DstPath for each and run the conversion, moving PrgBatch.
+// The two passes over SrcDir: count the files whose names end in `code`
+// (the source type in capitals), then rewrite SrcPath and DstPath for each
+// and run the conversion, moving PrgBatch by the rule.
 // Before anything is converted, a file whose destination would be the file
 // itself stops the batch; a failing conversion stops it at that file.
-void RunBatch(ConversionJob& job, const ConversionOptions& options, const BatchDriver& driver);
+void RunBatch(ConversionJob& job, const ConversionOptions& options, std::string_view code,
+              Conversion conversion, const BatchRule& rule);
 
 // The bar's next value by the driver's rule, clamped to 0..100.
 float NextProgress(ProgressRule rule, float value, double& runningSum, std::int64_t count);

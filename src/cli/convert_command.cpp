@@ -2,101 +2,29 @@
 
 #include <unistd.h>
 
-#include <filesystem>
 #include <ostream>
 #include <string_view>
 
-#include "core/conversion_job.hpp"
+#include "app/batch_progress.hpp"
 #include "app/dispatch.hpp"
 #include "app/geodb_connection.hpp"
 #include "app/install_layout.hpp"
 #include "app/operating_system.hpp"
+#include "app/pair_help.hpp"
 #include "app/reproject_tab.hpp"
+#include "app/scratch_path.hpp"
 #include "app/selection.hpp"
 #include "core/conversion_error.hpp"
-#include "system/file_probe.hpp"
-#include "text/numbers.hpp"
-#include "text/text_case.hpp"
+#include "core/conversion_job.hpp"
 
 namespace ketrova {
 
 namespace {
 
-constexpr std::string_view kSourceTypes = "TIC, RSF, GGT, LND, TAB, MET, L1G, GLCF";
-
 // What the dialogs report as the file title: the last path component.
 std::string_view FileTitle(std::string_view fullName) {
     std::size_t slash = fullName.find_last_of('/');
     return slash == std::string_view::npos ? fullName : fullName.substr(slash + 1);
-}
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return lower;
-}
-
-// The destination codes a source type can become, as the table reads.
-std::string DestinationsOf(std::string_view srcType) {
-    std::string list;
-    auto add = [&list](std::string_view code) {
-        if (!code.empty()) {
-            list += list.empty() ? "" : ", ";
-            list += code;
-        }
-    };
-    for (const DispatchRow& row : DispatchTable()) {
-        if (EqualsIgnoringCase(row.source, srcType)) {
-            add(row.test == DestinationTest::Any ? "any name" : row.code);
-            add(row.otherCode);
-        }
-    }
-    return list;
-}
-
-void ExplainNoConversion(const ConversionJob& job, std::ostream& errors) {
-    errors << "ketrova: no conversion from a '" << job.SrcType << "' source to a '" << job.DstExt
-           << "' destination: ";
-    if (FindDispatchRow(job.SrcType, Lower(job.DstExt)) != nullptr) {
-        errors << "this extension is compared in small letters; name the destination '"
-               << job.DstBase << '.' << Lower(job.DstExt) << "'\n";
-    } else {
-        errors << "a " << job.SrcType << " source can become: " << DestinationsOf(job.SrcType)
-               << '\n';
-    }
-}
-
-std::filesystem::path Normal(const std::string& path) {
-    std::error_code ignored;
-    return std::filesystem::absolute(path.empty() ? "." : path, ignored).lexically_normal();
-}
-
-// The scratch file is replaced and deleted by the conversions that use it:
-// one that names the source or the destination would destroy it, and so
-// would one that a batch lists as a source or names as an output.
-bool ScratchEndangersAFile(const std::string& scratch, const ConvertRequest& request,
-                           const ConversionJob& job) {
-    for (const std::string& path : {request.source, request.destination}) {
-        if (SameFile(scratch, path) || Normal(scratch) == Normal(path)) {
-            return true;
-        }
-    }
-    if (!request.options.Batch) {
-        return false;
-    }
-    std::filesystem::path folder = Normal(scratch).parent_path();
-    std::string name = Normal(scratch).filename().string();
-    auto endsWith = [&name](std::string_view end) {
-        return name.size() >= end.size() &&
-               EqualsIgnoringCase(std::string_view(name).substr(name.size() - end.size()), end);
-    };
-    // Folders end with "/": their normal form's parent is the folder.
-    return (folder == Normal(job.SrcDir).parent_path() && endsWith(job.SrcType)) ||
-           (folder == Normal(job.DstDir).parent_path() && endsWith(job.DstExt));
 }
 
 // Batch progress for a person watching: one line, rewritten in place.
@@ -106,16 +34,16 @@ void ShowProgressOnTerminal(ConversionJob& job, std::ostream& errors) {
     }
     job.PrgBatch.shown = [&errors](float value, std::int64_t done, std::int64_t count,
                                    const std::string& file) {
-        errors << "\r\x1b[Kketrova: " << PlainNumberSingle(value) << "% " << done << '/' << count
-               << ' ' << file << (done == count ? "\n" : "") << std::flush;
+        errors << "\r\x1b[Kketrova: " << ProgressText(value, done, count, file)
+               << (done == count ? "\n" : "") << std::flush;
     };
 }
 
 // The window connects when the database is chosen on the Reproject tab; the
 // command line does it before Begin, for the pair that reprojects.
 bool NeedsGeodeticDatabase(const ConversionJob& job) {
-    const DispatchRow* row = FindDispatchRow(job.SrcType, job.DstExt);
-    return row != nullptr && row->needsGeodeticDatabase;
+    const PairRow* row = FindPair(job.SrcType, job.DstExt);
+    return row != nullptr && (row->options & kSystemsOption) != 0;
 }
 
 bool ConnectDatabase(ConversionJob& job, std::ostream& errors) {
@@ -138,7 +66,7 @@ int RunConvert(ConvertRequest request, std::ostream& errors) {
     if (job.DstFilter.empty()) {
         errors << "ketrova: " << kChooseSourceFirst << '\n';
         if (source.complete) {
-            errors << "ketrova: '" << job.SrcType << "' is not a source type (" << kSourceTypes
+            errors << "ketrova: '" << job.SrcType << "' is not a source type (" << SourceTypeList()
                    << ")\n";
         } else {
             errors << "ketrova: the source name is too short to carry a type\n";
@@ -155,7 +83,9 @@ int RunConvert(ConvertRequest request, std::ostream& errors) {
         request.options.Batch = true;
     }
     job.GeoCalcDbPath = request.geodbPath;
-    if (!request.scratchPath.empty() && ScratchEndangersAFile(request.scratchPath, request, job)) {
+    if (!request.scratchPath.empty() &&
+        ScratchEndangersAFile(request.scratchPath, request.source, request.destination, job,
+                              request.options.Batch)) {
         errors << "ketrova: --scratch " << request.scratchPath
                << ": the scratch file must be neither the source nor the destination, nor in a "
                   "batch's folders\n";
@@ -169,8 +99,8 @@ int RunConvert(ConvertRequest request, std::ostream& errors) {
     }
 
     try {
-        job.TempFilePath = !request.scratchPath.empty() ? request.scratchPath
-                                                        : DefaultScratchPath();
+        job.TempFilePath =
+            !request.scratchPath.empty() ? request.scratchPath : DefaultScratchPath();
         DispatchResult result = DispatchConversion(job, request.options);
         switch (result.outcome) {
             case DispatchOutcome::Ran:
@@ -187,13 +117,8 @@ int RunConvert(ConvertRequest request, std::ostream& errors) {
                        << "ketrova: give the grid size with --grid-size\n";
                 return kExitRefused;
             case DispatchOutcome::NoConversion:
-                ExplainNoConversion(job, errors);
-                return kExitNoConversion;
-            case DispatchOutcome::NotAvailable:
-                errors << "ketrova: "
-                       << (request.options.Batch ? result.row->batchOnName
-                                                 : result.row->batchOffName)
-                       << " is not available in this version\n";
+                errors << "ketrova: " << NoConversionReason(job.SrcType, job.DstExt, job.DstBase)
+                       << '\n';
                 return kExitNoConversion;
         }
     } catch (const ConversionError& error) {

@@ -7,30 +7,20 @@
 #include <string>
 
 #include "app/install_layout.hpp"
+#include "app/pair_help.hpp"
+#include "app/reproject_tab.hpp"
 #include "cli/convert_command.hpp"
-#include "reproject/presets.hpp"
 
 namespace {
 
-constexpr const char* kConversions =
+constexpr const char* kSourceNames =
     R"(Source types, by the last three letters of SOURCE's name in any case ("lcf" in
 small letters is GLCF), and what each becomes, by DESTINATION's extension in
 small letters:
-  TIC   .rsf (any case)     RSF control points
-        .tic                reprojected TIC: --in-sys, --out-sys, --geodb     batch
-  RSF   .tic                TIC control points (a point labelled "2" is dropped)
-        .poly               outline through the points: --pairs-only          batch
-  GGT   .tic                every grid node: --invert
-        .rsf                a sample of the nodes: --grid-size (1 to 10)
-        .poly               outline of the grid                               batch
-  TAB   .tfw, .bpw          world file: --pixel-size                          batch
-        .rsf, .tic          control points                                    batch
-  LND   any name            one DATE_TIME.rsf per scene: --scene-type         batch
-  MET   .rsf                the four corners as control points                batch
-        .poly               footprint outline: --l1b                          batch
-  L1G   any name            a .bqw world file and a .hdr header per band
-  GLCF  any name            a .bqw world file and a .hdr header per band
-LND, L1G and GLCF write into DESTINATION's folder and name their files after
+)";
+
+constexpr const char* kAfterPairs =
+    R"(LND, L1G and GLCF write into DESTINATION's folder and name their files after
 the scenes. With --batch, a pair marked batch converts every file of SOURCE's
 folder whose name ends in its type into DESTINATION's folder (or --batch-dir),
 each named after its source with DESTINATION's extension.
@@ -50,21 +40,13 @@ int StartWindow(char** argv) {
     return ketrova::kExitRefused;
 }
 
-std::vector<std::string> Names(auto const& list, auto name) {
-    std::vector<std::string> names;
-    for (auto const& entry : list) {
-        names.emplace_back(name(entry));
-    }
-    return names;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Ketrova converts the files that tie images to maps.", "ketrova"};
     app.set_version_flag("--version", "ketrova " KETROVA_VERSION);
     app.require_subcommand(1);
-    app.footer(kConversions);
+    app.footer(kSourceNames + ketrova::PairHelpLines() + kAfterPairs);
 
     ketrova::ConvertRequest request;
     ketrova::ConversionOptions& options = request.options;
@@ -97,13 +79,13 @@ int main(int argc, char** argv) {
             "--in-sys", options.InputSystem,
             "TIC to TIC: the source's Gauss-Krüger zone (window: Reproject tab, left list)")
         ->capture_default_str()
-        ->check(CLI::IsMember(Names(ketrova::kInputSystems, [](auto e) { return e; })));
+        ->check(CLI::IsMember(ketrova::InputSystemEntries()));
     convert
         ->add_option(
             "--out-sys", options.OutputSystem,
             "TIC to TIC: the destination's Albers system (window: Reproject tab, right list)")
         ->capture_default_str()
-        ->check(CLI::IsMember(Names(ketrova::kOutputSystems, [](auto e) { return e.entry; })));
+        ->check(CLI::IsMember(ketrova::OutputSystemEntries()));
     convert->add_option("--geodb", request.geodbPath,
                         "TIC to TIC: the geodetic database (window: Reproject tab, ...; default: "
                         "the geocalc.dat installed with ketrova)");

@@ -3,8 +3,9 @@
 #include <array>
 #include <string_view>
 
-#include "system/file_probe.hpp"
 #include "formats/poly.hpp"
+#include "system/file_probe.hpp"
+#include "text/text_case.hpp"
 #include "text/text_reader.hpp"
 #include "text/text_writer.hpp"
 
@@ -17,10 +18,6 @@ constexpr int kRsfFields = 8;
 constexpr int kMapYField = 4;
 constexpr int kMapXField = 5;
 
-char Capital(char c) {
-    return static_cast<char>(c - 'a' + 'A');
-}
-
 // Each of the eight spellings of a three-letter extension, small letters
 // first: a few probes, where listing the folder would cost a batch dearly.
 bool ExistsInAnyCase(std::string stem, std::string_view extension) {
@@ -28,7 +25,7 @@ bool ExistsInAnyCase(std::string stem, std::string_view extension) {
     stem += extension;
     for (unsigned capitals = 0; capitals < (1u << extension.size()); ++capitals) {
         for (std::size_t i = 0; i < extension.size(); ++i) {
-            stem[at + i] = (capitals >> i & 1u) != 0 ? Capital(extension[i]) : extension[i];
+            stem[at + i] = (capitals >> i & 1u) != 0 ? AsciiUpper(extension[i]) : extension[i];
         }
         if (FileExists(stem)) {
             return true;

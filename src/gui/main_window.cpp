@@ -14,6 +14,7 @@
 
 #include "app/dispatch.hpp"
 #include "app/install_layout.hpp"
+#include "app/pair_table.hpp"
 #include "app/selection.hpp"
 #include "core/conversion_error.hpp"
 #include "gui/batch_tab.hpp"
@@ -141,7 +142,7 @@ void MainWindow::ResetWindowState() {
 void MainWindow::ChooseSource() {
     QString folder =
         services_.settings.Read(kSettingsApplication, kDirectoriesSection, kSourceDirKey, {});
-    std::optional<FileChoice> choice = services_.dialogs.Open(QtFileFilter(kSourceFilter), folder);
+    std::optional<FileChoice> choice = services_.dialogs.Open(QtFileFilter(SourceFilter()), folder);
     if (!choice) {
         return;
     }
@@ -183,25 +184,25 @@ void MainWindow::ChooseDestination() {
 }
 
 void MainWindow::ApplyDestinationType() {
-    const DestinationPairRow* pair = FindDestinationPair(job_.SrcType, job_.DstExt);
+    const PairRow* pair = FindOfferedPair(job_.SrcType, job_.DstExt);
     if (pair == nullptr) {
         return;
     }
     ResetWindowState();
     single_->lblDstType->setText(Text(pair->caption));
     const std::pair<unsigned, QWidget*> options[] = {
-        {kShowRsfPoly, single_->chkRsfPoly}, {kShowInvert, single_->chkInvert},
-        {kShowSample, single_->cmbSample},   {kShowSample, single_->lblSample},
-        {kShowType, single_->cmbType},       {kShowPixSize, single_->cmbPixSize},
-        {kShowL1B, single_->chkL1B},
+        {kPairsOnlyOption, single_->chkRsfPoly}, {kInvertOption, single_->chkInvert},
+        {kGridSizeOption, single_->cmbSample},   {kGridSizeOption, single_->lblSample},
+        {kSceneTypeOption, single_->cmbType},    {kPixelSizeOption, single_->cmbPixSize},
+        {kL1bOption, single_->chkL1B},
     };
     for (const auto& [bit, control] : options) {
-        if ((pair->shown & bit) != 0) {
+        if ((pair->options & bit) != 0) {
             control->show();
         }
     }
-    tabs_->SetTabAvailable(kBatchTab, pair->batchTab);
-    tabs_->SetTabAvailable(kReprojectTab, pair->reprojectTab);
+    tabs_->SetTabAvailable(kBatchTab, pair->batch.has_value());
+    tabs_->SetTabAvailable(kReprojectTab, (pair->options & kSystemsOption) != 0);
 }
 
 ConversionOptions MainWindow::SnapshotOptions() const {
@@ -233,11 +234,6 @@ void MainWindow::Begin() {
                 break;
             case DispatchOutcome::WrongGridSize:
                 ShowMessage(Text(kWrongGridSize));
-                break;
-            case DispatchOutcome::NotAvailable:
-                ShowMessage(
-                    Text(options.Batch ? result.row->batchOnName : result.row->batchOffName) +
-                    QStringLiteral(" is not available in this version"));
                 break;
             case DispatchOutcome::Ran:
             case DispatchOutcome::NoConversion:

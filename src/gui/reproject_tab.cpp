@@ -11,7 +11,6 @@
 #include "gui/note_label.hpp"
 #include "gui/qt_text.hpp"
 #include "gui/twip_layout.hpp"
-#include "reproject/presets.hpp"
 
 namespace ketrova {
 
@@ -40,12 +39,12 @@ ReprojectTab::ReprojectTab(TwipLayout& layout) {
     // Empty at design: turning reprojection on fills them, so the entries
     // they will hold must fit already.
     QStringList inputs;
-    for (std::string_view system : kInputSystems) {
+    for (const std::string& system : InputSystemEntries()) {
         inputs << Text(system);
     }
     QStringList outputs;
-    for (const OutputSystemPreset& preset : kOutputSystems) {
-        outputs << Text(preset.entry);
+    for (const std::string& system : OutputSystemEntries()) {
+        outputs << Text(system);
     }
     cmbInSys = PresetList(frmReproject, "cmbInSys");
     layout.Place(cmbInSys, {120, 240, 1452, 288}, inputs);

@@ -5,7 +5,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "app/selection.hpp"
+#include "app/pair_table.hpp"
+#include "app/source_types.hpp"
 #include "gui/controls.hpp"
 #include "gui/qt_text.hpp"
 #include "gui/twip_layout.hpp"
@@ -89,7 +90,7 @@ SingleTab::SingleTab(TwipLayout& layout) {
     layout.Place(cmdSrcFile, {3240, 600, 372, 192});
 
     lblDstType = BorderedLabel(this, "lblDstType", kDstTypePlaceholder);
-    layout.Place(lblDstType, {120, 960, 3012, 252}, Captions(DestinationPairs()));
+    layout.Place(lblDstType, {120, 960, 3012, 252}, Captions(PairTable()));
     txtDstFile = LockedTextBox(this, "txtDstFile", kDstFilePlaceholder);
     layout.Place(txtDstFile, {120, 1200, 3012, 288});
     cmdDstFile = Make<QPushButton>(this, "cmdDstFile", QStringLiteral("..."));

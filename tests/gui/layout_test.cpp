@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "app/pair_table.hpp"
 #include "app/selection.hpp"
 #include "gui/controls.hpp"
 #include "gui/file_filter.hpp"
@@ -104,7 +105,7 @@ void LayoutTest::qtFilterForm_data() {
     QTest::newRow("empty") << ""
                            << "";
     QTest::newRow("source filter")
-        << QString::fromLatin1(kSourceFilter.data(), kSourceFilter.size())
+        << QString::fromLatin1(SourceFilter().data(), SourceFilter().size())
         << "Image Transformer TIC (*.tic);;Geographic Transformer RSF (*.rsf);;ScanView "
            "Transformation Matrix (*.ggt);;Landsat group refence information (*.lnd);;Mapinfo "
            "reference file (*.tab);;HDF-EOS Metafile (*.met);;L1G metadata container "
@@ -121,13 +122,11 @@ void LayoutTest::qtFilterForm() {
 // Qt's own dialog takes each entry's pattern from it, so every file type
 // is offered by its pattern and nothing else.
 void LayoutTest::qtDialogReadsEveryPattern() {
-    const SourceTypeRow* ticRow = FindSourceType("TIC");
-    const SourceTypeRow* bandRow = FindSourceType("L1G");
-    const std::pair<std::string_view, QStringList> filters[] = {
-        {kSourceFilter,
+    const std::pair<std::string, QStringList> filters[] = {
+        {SourceFilter(),
          {"*.tic", "*.rsf", "*.ggt", "*.lnd", "*.tab", "*.met", "*mtl.l1g", "*.glcf"}},
-        {ticRow->dstFilter, {"*.rsf", "*.tic"}},
-        {bandRow->dstFilter, {"*.hdr"}},
+        {DestinationFilter("TIC"), {"*.rsf", "*.tic"}},
+        {DestinationFilter("L1G"), {"*.hdr"}},
     };
     for (const auto& [pairs, patterns] : filters) {
         QFileDialog dialog(nullptr, QString(), QString(), QtFileFilter(pairs));

@@ -18,8 +18,8 @@ class DispatchRows : public ::testing::TestWithParam<RowCase> {};
 
 TEST_P(DispatchRows, FirstMatchingRowWithItsCaseRule) {
     const RowCase& c = GetParam();
-    const DispatchRow* row = FindDispatchRow(c.srcType, c.dstExt);
-    EXPECT_EQ(row == nullptr ? "" : row->batchOffName, std::string(c.batchOff))
+    const PairRow* row = FindPair(c.srcType, c.dstExt);
+    EXPECT_EQ(row == nullptr ? "" : row->name, std::string(c.batchOff))
         << c.srcType << " -> " << c.dstExt;
 }
 

@@ -1,5 +1,7 @@
 #include "app/selection.hpp"
 
+#include "app/pair_table.hpp"
+
 #include <gtest/gtest.h>
 
 namespace ketrova {
@@ -107,24 +109,24 @@ TEST(DestinationChoice, NameWithoutRoomForAnExtensionKeepsEarlierFields) {
     EXPECT_EQ(job.DstPath, "/before/b.rsf");
 }
 
-TEST(DestinationPairs, CaseIgnoredAndOptionsAndTabsAsTheTableSays) {
-    const DestinationPairRow* row = FindDestinationPair("rsf", "TIC");
+TEST(OfferedPairs, CaseIgnoredAndOptionsAndTabsAsTheTableSays) {
+    const PairRow* row = FindOfferedPair("rsf", "TIC");
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->caption, "Image Transformer reference file (TIC)");
-    row = FindDestinationPair("RSF", "poly");
+    row = FindOfferedPair("RSF", "poly");
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->caption, "Polygons for Arcview (POLY)");
-    EXPECT_EQ(row->shown, kShowRsfPoly);
-    EXPECT_TRUE(row->batchTab);
-    EXPECT_FALSE(row->reprojectTab);
-    row = FindDestinationPair("tic", "tic");
+    EXPECT_EQ(row->options, kPairsOnlyOption);
+    EXPECT_TRUE(row->batch.has_value());
+    EXPECT_EQ(row->options & kSystemsOption, 0u);
+    row = FindOfferedPair("tic", "tic");
     ASSERT_NE(row, nullptr);
-    EXPECT_TRUE(row->reprojectTab);
-    EXPECT_EQ(FindDestinationPair("tab", "TFW")->shown, kShowPixSize);
-    EXPECT_EQ(FindDestinationPair("ggt", "rsf")->shown, kShowSample);
-    EXPECT_EQ(FindDestinationPair("rsf", "tput"), nullptr);
+    EXPECT_NE(row->options & kSystemsOption, 0u);
+    EXPECT_EQ(FindOfferedPair("tab", "TFW")->options, kPixelSizeOption);
+    EXPECT_EQ(FindOfferedPair("ggt", "rsf")->options, kGridSizeOption);
+    EXPECT_EQ(FindOfferedPair("rsf", "tput"), nullptr);
     // No conversion makes a TIC of a metafile, so the pair is not offered.
-    EXPECT_EQ(FindDestinationPair("met", "tic"), nullptr);
+    EXPECT_EQ(FindOfferedPair("met", "tic"), nullptr);
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/dispatch.hpp"
+#include "app/pair_table.hpp"
 #include "batch/batch_run.hpp"
-#include "batch/drivers.hpp"
 #include "core/conversion_error.hpp"
 #include "support/test_support.hpp"
 
@@ -13,6 +13,13 @@ namespace ketrova {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A pair's batch form, as Begin runs it with batch mode on.
+void RunInBatch(std::string_view source, std::string_view destination, ConversionJob& job,
+                ConversionOptions options) {
+    options.Batch = true;
+    RunPair(*FindPair(source, destination), job, options);
+}
 using test::TempDir;
 
 // What a fake conversion saw, call by call.
@@ -49,12 +56,8 @@ TEST_F(Batch, MatchesTheLastThreeLettersInAnyCaseAndNamesByThem) {
     Touch({"a.met", "b.MET", "abcmet", "c.txt", "met"});
     fs::create_directory(source.Path() / "sub.met");
     job.DstExt = "poly";
-    RunBatch(job, options,
-             {.code = "MET",
-              .conversion = RecordVisit,
-              .progress = ProgressRule::Whole,
-              .setsSrcBase = true,
-              .setsDstBase = true});
+    RunBatch(job, options, "MET", RecordVisit,
+             {.progress = ProgressRule::Whole, .setsSrcBase = true, .setsDstBase = true});
     ASSERT_EQ(visits.size(), 4u);  // by name: a.met, abcmet, b.MET, met
     EXPECT_EQ(visits[0].srcPath, source.File("a.met"));
     EXPECT_EQ(visits[0].dstPath, destination.File("a.poly"));
@@ -72,7 +75,7 @@ TEST_F(Batch, EmptyFolderLeavesTheBarAtZeroAndWritesNothing) {
     Touch({"notes.txt"});
     job.PrgBatch.value = 42;
     job.DstExt = "tic";
-    BatchTabToTic(job, options);
+    RunInBatch("TAB", "tic", job, options);
     EXPECT_EQ(job.PrgBatch.value, 0);
     EXPECT_TRUE(fs::is_empty(destination.Path()));
 }
@@ -124,8 +127,7 @@ TEST_F(Batch, ShowsEveryStep) {
         shown.push_back(std::to_string(static_cast<int>(value)) + " " + std::to_string(done) + "/" +
                         std::to_string(count) + " " + file);
     };
-    RunBatch(job, options,
-             {.code = "TIC", .conversion = RecordVisit, .progress = ProgressRule::Whole});
+    RunBatch(job, options, "TIC", RecordVisit, {.progress = ProgressRule::Whole});
     EXPECT_EQ(shown, (std::vector<std::string>{"50 1/2 a.tic", "100 2/2 b.tic"}));
 }
 
@@ -134,8 +136,7 @@ TEST_F(Batch, RefusesToWriteASourceOverItselfBeforeConvertingAnything) {
     job.DstDir = job.SrcDir;
     job.DstExt = "tic";
     try {
-        RunBatch(job, options,
-                 {.code = "TIC", .conversion = RecordVisit, .progress = ProgressRule::Whole});
+        RunBatch(job, options, "TIC", RecordVisit, {.progress = ProgressRule::Whole});
         ADD_FAILURE();
     } catch (const ConversionError& error) {
         EXPECT_EQ(error.File(), source.File("a.tic"));
@@ -147,15 +148,12 @@ TEST_F(Batch, FilesWrittenIntoTheSourceFolderAreNotVisited) {
     Touch({"a.tab"});
     job.DstDir = job.SrcDir;
     job.DstExt = "tab2";  // a.tab2 ends in "AB2": written, never matched
-    RunBatch(job, options,
-             {.code = "TAB",
-              .conversion =
-                  [](ConversionJob& j, const ConversionOptions&) {
-                      test::WriteBytes(j.SrcPath + ".copy.tab", "");
-                      visits.push_back({j.SrcPath, "", "", ""});
-                  },
-              .progress = ProgressRule::LessATenth,
-              .listsAnew = true});
+    RunBatch(job, options, "TAB",
+             [](ConversionJob& j, const ConversionOptions&) {
+                 test::WriteBytes(j.SrcPath + ".copy.tab", "");
+                 visits.push_back({j.SrcPath, "", "", ""});
+             },
+             {.progress = ProgressRule::LessATenth, .listsAnew = true});
     EXPECT_EQ(visits.size(), 1u);
 }
 
@@ -167,7 +165,7 @@ TEST_F(Batch, TabToTicConvertsEachAndStopsAtTheFailingFile) {
     source.Write("d.tab", registration);
     job.DstExt = "tic";
     try {
-        BatchTabToTic(job, options);
+        RunInBatch("TAB", "tic", job, options);
         ADD_FAILURE();
     } catch (const ConversionError& error) {
         EXPECT_EQ(error.File(), source.File("c.tab"));
@@ -186,13 +184,13 @@ TEST_F(Batch, RsfToPolyWithPairsOnlyConvertsPairsAndStillStepsTheBar) {
     source.Write("b.rsf", rsf);
     job.DstExt = "poly";
     options.PairsOnly = true;
-    BatchRsfToPoly(job, options);
+    RunInBatch("RSF", "poly", job, options);
     EXPECT_EQ(test::ReadBytes(destination.File("a.poly")), test::CrLf({"999", "a", "4", "3"}));
     EXPECT_FALSE(fs::exists(destination.File("b.poly")));
     EXPECT_EQ(job.PrgBatch.value, 100);
 
     options.PairsOnly = false;
-    BatchRsfToPoly(job, options);
+    RunInBatch("RSF", "poly", job, options);
     EXPECT_EQ(test::ReadBytes(destination.File("b.poly")), test::CrLf({"999", "b", "4", "3"}));
     EXPECT_EQ(job.SrcBase, "b");
 }
@@ -202,7 +200,7 @@ TEST_F(Batch, RsfPairsOnlyWithNoPairVisitsEveryFileWithoutDividingByZero) {
     source.Write("b.rsf", test::CrLf({"2 0"}));
     job.DstExt = "poly";
     options.PairsOnly = true;
-    BatchRsfToPoly(job, options);
+    RunInBatch("RSF", "poly", job, options);
     EXPECT_TRUE(fs::is_empty(destination.Path()));
     EXPECT_EQ(job.PrgBatch.value, 100);
 }
@@ -212,7 +210,7 @@ TEST_F(Batch, GgtOutlinesAreNamedAfterEachFile) {
     source.Write("a.ggt", grid);
     source.Write("b.ggt", grid);
     job.DstExt = "poly";
-    BatchGgtToPoly(job, options);
+    RunInBatch("GGT", "poly", job, options);
     EXPECT_EQ(test::ReadBytes(destination.File("a.poly")).substr(0, 6), "0\r\na\r\n");
     EXPECT_EQ(test::ReadBytes(destination.File("b.poly")).substr(0, 6), "0\r\nb\r\n");
     EXPECT_EQ(job.DstBase, "b.");
@@ -224,7 +222,7 @@ TEST_F(Batch, TicToTicIntoItsOwnFolderRefusesBeforeTouchingAnything) {
     source.Write("a.tic", tic);
     job.DstDir = job.SrcDir;
     job.DstExt = "tic";
-    EXPECT_THROW(BatchTicToTic(job, options), ConversionError);
+    EXPECT_THROW(RunInBatch("TIC", "tic", job, options), ConversionError);
     EXPECT_EQ(test::ReadBytes(source.File("a.tic")), tic);
 }
 

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "batch/batch_run.hpp"
+#include "core/conversion.hpp"
+
+namespace ketrova {
+
+enum class DestinationTest {
+    IgnoringCase,  // DstExt equals the code, case ignored
+    Exactly,       // DstExt equals one of the lower-case codes exactly
+    Any,           // every extension
+};
+
+// The options a pair reads. Each of the first six is one control of the
+// single tab that the window shows for the pair.
+enum PairOption : unsigned {
+    kNoOption = 0,
+    kPairsOnlyOption = 1,   // chkRsfPoly, --pairs-only
+    kInvertOption = 2,      // chkInvert, --invert
+    kGridSizeOption = 4,    // cmbSample with lblSample, --grid-size; must give two bands
+    kSceneTypeOption = 8,   // cmbType, --scene-type
+    kPixelSizeOption = 16,  // cmbPixSize, --pixel-size
+    kL1bOption = 32,        // chkL1B, --l1b
+    // The Reproject tab, --in-sys, --out-sys, --geodb: a geodetic database
+    // must be connected before the run.
+    kSystemsOption = 64,
+};
+
+// Everything about one pair of source type and destination. Adding a
+// conversion is one convert/ file and one row of PairTable().
+struct PairRow {
+    std::string_view source = {};  // compared with SrcType, case ignored
+    DestinationTest test = {};
+    std::string_view code = {};       // the destination's extension; "" for Any
+    std::string_view otherCode = {};  // a second exact code, or ""
+    // For an Any row: the extension the save dialog offers, which the
+    // window names the pair by.
+    std::string_view offeredCode = {};
+    Conversion conversion = {};
+    std::string_view name = {};  // the conversion's name, for messages and tests
+    // How a batch runs it over a folder; none: a batch runs the single
+    // conversion as it is.
+    std::optional<BatchRule> batch = {};
+    std::string_view batchName = {};
+    unsigned options = {};          // PairOption bits
+    std::string_view caption = {};  // lblDstType
+    // The save dialog's entries for the pair: "description |pattern|" each.
+    std::string_view filter = {};
+    std::string_view help = {};  // what it makes, for the command line's help
+};
+
+// Every row in order; the dispatcher takes the first that holds.
+std::span<const PairRow> PairTable();
+
+// The row that takes the pair by its destination test, or null.
+const PairRow* FindPair(std::string_view srcType, std::string_view dstExt);
+
+// The row the window shows for a chosen destination: its code, second
+// code or offered code equals the extension, case ignored.
+const PairRow* FindOfferedPair(std::string_view srcType, std::string_view dstExt);
+
+// The save dialog's filter for a source type: its rows' entries in order.
+std::string DestinationFilter(std::string_view srcType);
+
+// Runs the row's conversion, over the folder when the options say batch
+// and the row has a batch form.
+void RunPair(const PairRow& row, ConversionJob& job, const ConversionOptions& options);
+
+}  // namespace ketrova

@@ -1,0 +1,63 @@
+#include "app/source_types.hpp"
+
+#include <array>
+
+#include "text/text_case.hpp"
+
+namespace ketrova {
+
+namespace {
+
+constexpr std::array<SourceTypeRow, 8> kSourceTypes = {{
+    {"TIC", "Image Transformer reference file (TIC)", "Image Transformer TIC (*.tic) |*.tic|"},
+    {"RSF", "Geographic Transformer reference file (RSF)",
+     "Geographic Transformer RSF (*.rsf) |*.rsf|"},
+    {"GGT", "Image Transformer matrix file (GGT)",
+     "ScanView Transformation Matrix (*.ggt) |*.ggt|"},
+    {"LND", "Landsat7 reference information table (LND)",
+     "Landsat group refence information (*.lnd)|*.lnd|"},
+    {"TAB", "Mapinfo reference file (TAB)", "Mapinfo reference file (*.tab)|*.tab|"},
+    {"MET", "HDF-EOS Metafile", "HDF-EOS Metafile (*.met)|*.met|"},
+    {"L1G", "L1G metadata container", "L1G metadata container (*mtl.l1g)|*mtl.l1g|"},
+    {"GLCF", "GLCF metadata container", "GLCF metadata container (*.glcf)|*.glcf|"},
+}};
+
+}  // namespace
+
+std::span<const SourceTypeRow> SourceTypes() {
+    return kSourceTypes;
+}
+
+const SourceTypeRow* FindSourceType(std::string_view srcType) {
+    for (const SourceTypeRow& row : kSourceTypes) {
+        if (EqualsIgnoringCase(row.code, srcType)) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+const std::string& SourceFilter() {
+    static const std::string filter = [] {
+        std::string text;
+        for (const SourceTypeRow& row : kSourceTypes) {
+            text += row.filter;
+        }
+        return text;
+    }();
+    return filter;
+}
+
+const std::string& SourceTypeList() {
+    static const std::string list = [] {
+        std::string text;
+        for (const SourceTypeRow& row : kSourceTypes) {
+            text += text.empty() ? "" : ", ";
+            text += row.code;
+        }
+        return text;
+    }();
+    return list;
+}
+
+}  // namespace ketrova
