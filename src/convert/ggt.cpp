@@ -91,14 +91,9 @@ class NodeCopyReader {
             return false;
         }
         recordLine_ = copy_.Line();
-        try {
-            ReadGridRecord(copy_, record);
-        } catch (const ConversionError& error) {
-            if (error.Line() == 0) {
-                throw;
-            }
-            throw ConversionError(srcPath_, error.Line() + kHeaderLineCount, error.Description());
-        }
+        ReportAgainstSource(
+            copy_.Path(), srcPath_, [](std::int64_t line) { return line + kHeaderLineCount; },
+            [&] { ReadGridRecord(copy_, record); });
         return true;
     }
 

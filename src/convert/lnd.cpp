@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "formats/control_points.hpp"
 #include "core/conversion_error.hpp"
+#include "formats/control_points.hpp"
 #include "system/file_probe.hpp"
 #include "system/scratch_file.hpp"
 #include "text/text_case.hpp"
@@ -116,21 +116,18 @@ class SceneReader {
         if (scratch_.AtEnd()) {
             return false;
         }
-        try {
-            fieldsRead_ = 0;
-            scene.date = NameNumber("scene date");
-            scene.time = NameNumber("scene time");
-            for (double& coordinate : scene.coordinates) {
-                CheckNotAtEnd();
-                coordinate = scratch_.ReadNumber();
-                ++fieldsRead_;
-            }
-        } catch (const ConversionError& error) {
-            if (error.File() != scratch_.Path()) {
-                throw;
-            }
-            throw ConversionError(table_, SourceLine(error.Line()), error.Description());
-        }
+        ReportAgainstSource(
+            scratch_.Path(), table_, [this](std::int64_t line) { return SourceLine(line); },
+            [&] {
+                fieldsRead_ = 0;
+                scene.date = NameNumber("scene date");
+                scene.time = NameNumber("scene time");
+                for (double& coordinate : scene.coordinates) {
+                    CheckNotAtEnd();
+                    coordinate = scratch_.ReadNumber();
+                    ++fieldsRead_;
+                }
+            });
         return true;
     }
 

@@ -54,14 +54,9 @@ std::string NextLine(TextReader& reader);
 template <class Scan>
 auto ScanCleanCopy(const std::string& scratch, const std::string& source, Scan&& scan) {
     TextReader reader(scratch);
-    try {
-        return std::forward<Scan>(scan)(reader);
-    } catch (const ConversionError& error) {
-        if (error.File() != scratch) {
-            throw;
-        }
-        throw ConversionError(source, error.Line(), error.Description());
-    }
+    return ReportAgainstSource(
+        scratch, source, [](std::int64_t line) { return line; },
+        [&]() -> decltype(auto) { return std::forward<Scan>(scan)(reader); });
 }
 
 }  // namespace ketrova

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace ketrova {
 
@@ -22,6 +23,24 @@ class ConversionError : public std::runtime_error {
     std::int64_t line_;
     std::string description_;
 };
+
+// Runs `step`, whose reads go through a scratch copy of a source. An error
+// it raises against the copy is raised again against the source, at the
+// line `sourceLine` gives for the copy's line: the copy is internal, and
+// the user knows the source.
+template <class Step, class LineMap>
+decltype(auto) ReportAgainstSource(const std::string& copy, const std::string& source,
+                                   LineMap&& sourceLine, Step&& step) {
+    try {
+        return std::forward<Step>(step)();
+    } catch (const ConversionError& error) {
+        if (error.File() != copy) {
+            throw;
+        }
+        throw ConversionError(source, error.Line() > 0 ? sourceLine(error.Line()) : 0,
+                              error.Description());
+    }
+}
 
 // "cannot open for reading: " and the system's reason for errno.
 std::string SystemReason(const char* what, int errorNumber);
