@@ -5,13 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "core/conversion_job.hpp"
 #include "app/dispatch.hpp"
 #include "app/geodb_connection.hpp"
-#include "reproject/presets.hpp"
 #include "app/selection.hpp"
 #include "core/conversion_error.hpp"
+#include "core/conversion_job.hpp"
 #include "fuzz_support.hpp"
+#include "reproject/presets.hpp"
 
 #ifndef KETROVA_FUZZ_SOURCE
 #error "KETROVA_FUZZ_SOURCE names the source file, e.g. \"in.tic\""

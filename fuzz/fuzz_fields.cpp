@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "core/conversion_error.hpp"
+#include "fuzz_support.hpp"
 #include "text/numbers.hpp"
 #include "text/text_reader.hpp"
-#include "fuzz_support.hpp"
 
 namespace {
 

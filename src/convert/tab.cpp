@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "formats/control_points.hpp"
+#include "formats/world_file.hpp"
 #include "text/numbers.hpp"
 #include "text/text_edit.hpp"
 #include "text/text_reader.hpp"
 #include "text/text_writer.hpp"
-#include "formats/world_file.hpp"
 
 namespace ketrova {
 

@@ -7,19 +7,11 @@
 
 #include "core/conversion_error.hpp"
 #include "system/xml_library.hpp"
+#include "text/text_edit.hpp"
 
 namespace ketrova {
 
 namespace {
-
-std::string_view Trimmed(std::string_view text) {
-    constexpr std::string_view kBlanks = " \t\r\n";
-    std::size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
 
 struct TreeBuilder {
     const XmlLibrary* xml;
@@ -49,7 +41,7 @@ void OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
 void OnEnd(void* data, const XML_Char*) {
     auto& builder = *static_cast<TreeBuilder*>(data);
     XmlElement& element = *builder.open.back();
-    element.text = std::string(Trimmed(element.text));
+    element.text = std::string(TrimBlanks(element.text));
     builder.open.pop_back();
 }
 

@@ -2,9 +2,9 @@
 
 #include <QWidget>
 
+#include "app/reproject_tab.hpp"
 #include "core/conversion_job.hpp"
 #include "core/conversion_options.hpp"
-#include "app/reproject_tab.hpp"
 #include "gui/services.hpp"
 #include "gui/twip_layout.hpp"
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "core/conversion_error.hpp"
-#include "text/text_reader.hpp"
 #include "reproject/geodb.hpp"
-#include "system/proj_library.hpp"
 #include "reproject/recent_names.hpp"
+#include "system/proj_library.hpp"
+#include "text/text_reader.hpp"
 
 namespace ketrova {
 

@@ -5,13 +5,13 @@
 #include <limits>
 #include <string>
 
-#include "formats/control_points.hpp"
 #include "core/conversion_error.hpp"
+#include "formats/control_points.hpp"
+#include "reproject/geocalc.hpp"
+#include "reproject/presets.hpp"
 #include "text/numbers.hpp"
 #include "text/text_reader.hpp"
 #include "text/text_writer.hpp"
-#include "reproject/geocalc.hpp"
-#include "reproject/presets.hpp"
 
 namespace ketrova {
 

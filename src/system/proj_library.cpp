@@ -6,15 +6,10 @@ namespace ketrova {
 
 namespace {
 
-struct Binding {
-    ProjLibrary library;
-    std::string failure;  // empty when bound
-};
-
-Binding Load() {
+LibraryBinding<ProjLibrary> Load() {
     static SharedLibrary handle(KETROVA_PROJ_LIBRARY, "PROJ");
-    Binding binding;
-    ProjLibrary& p = binding.library;
+    LibraryBinding<ProjLibrary> binding;
+    ProjLibrary& p = binding.table;
     handle.Bind("proj_context_create", p.context_create);
     handle.Bind("proj_context_destroy", p.context_destroy);
     handle.Bind("proj_context_errno", p.context_errno);
@@ -35,14 +30,8 @@ Binding Load() {
 }  // namespace
 
 const ProjLibrary* Proj(std::string* reason) {
-    static const Binding binding = Load();
-    if (!binding.failure.empty()) {
-        if (reason != nullptr) {
-            *reason = binding.failure;
-        }
-        return nullptr;
-    }
-    return &binding.library;
+    static const LibraryBinding<ProjLibrary> binding = Load();
+    return binding.Get(reason);
 }
 
 }  // namespace ketrova

@@ -32,4 +32,22 @@ class SharedLibrary {
     std::string failure_;
 };
 
+// A table of a library's functions, bound once for the process.
+template <class Table>
+struct LibraryBinding {
+    Table table;
+    std::string failure;  // empty when every function was bound
+
+    // Null when something was missing; `reason` then says what.
+    const Table* Get(std::string* reason) const {
+        if (failure.empty()) {
+            return &table;
+        }
+        if (reason != nullptr) {
+            *reason = failure;
+        }
+        return nullptr;
+    }
+};
+
 }  // namespace ketrova

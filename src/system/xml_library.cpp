@@ -6,16 +6,11 @@ namespace ketrova {
 
 namespace {
 
-struct Binding {
-    XmlLibrary library;
-    std::string failure;
-};
-
-Binding Load() {
+LibraryBinding<XmlLibrary> Load() {
     // expat's soname has been .1 since its first release.
     static SharedLibrary handle("libexpat.so.1", "expat");
-    Binding binding;
-    XmlLibrary& x = binding.library;
+    LibraryBinding<XmlLibrary> binding;
+    XmlLibrary& x = binding.table;
     handle.Bind("XML_ParserCreate", x.ParserCreate);
     handle.Bind("XML_ParserFree", x.ParserFree);
     handle.Bind("XML_SetUserData", x.SetUserData);
@@ -33,14 +28,8 @@ Binding Load() {
 }  // namespace
 
 const XmlLibrary* Xml(std::string* reason) {
-    static const Binding binding = Load();
-    if (!binding.failure.empty()) {
-        if (reason != nullptr) {
-            *reason = binding.failure;
-        }
-        return nullptr;
-    }
-    return &binding.library;
+    static const LibraryBinding<XmlLibrary> binding = Load();
+    return binding.Get(reason);
 }
 
 }  // namespace ketrova

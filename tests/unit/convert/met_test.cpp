@@ -7,8 +7,8 @@
 
 #include "convert/met_footprint.hpp"
 #include "core/conversion_error.hpp"
-#include "text/numbers.hpp"
 #include "support/test_support.hpp"
+#include "text/numbers.hpp"
 
 namespace ketrova {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <ostream>
 
-#include "text/text_writer.hpp"
 #include "support/test_support.hpp"
+#include "text/text_writer.hpp"
 
 namespace ketrova {
 namespace {
