@@ -17,6 +17,7 @@ enum class DispatchOutcome {
     WrongPixelSize,  // kWrongPixelSize
     WrongGridSize,   // kWrongGridSize: a grid size of one band
     NoConversion,    // no row takes the pair
+    SameFile,        // the destination is the source itself
 };
 
 struct DispatchResult {
@@ -24,8 +25,13 @@ struct DispatchResult {
     const PairRow* row = nullptr;
 };
 
-// What Begin does: the two checks, then the first row of the pair table
-// that takes the pair, run to its end. A ConversionError from the
+inline constexpr std::string_view kDestinationIsSource =
+    "the destination is the source itself; choose another name";
+
+// What Begin does: the first row of the pair table that takes the pair,
+// its checks (a pixel size, a grid size, a destination that is not the
+// source), then its conversion, run to its end. Every refusal comes
+// before anything is opened for writing. A ConversionError from the
 // conversion passes through.
 DispatchResult DispatchConversion(ConversionJob& job, const ConversionOptions& options);
 

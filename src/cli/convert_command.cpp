@@ -110,7 +110,11 @@ int RunConvert(ConvertRequest request, std::ostream& errors) {
                        << "ketrova: the destination name must end in the extension of its type\n";
                 return kExitRefused;
             case DispatchOutcome::WrongPixelSize:
-                errors << "ketrova: " << kWrongPixelSize << '\n';
+                errors << "ketrova: " << kWrongPixelSize << '\n'
+                       << "ketrova: give the pixel size, a positive number, with --pixel-size\n";
+                return kExitRefused;
+            case DispatchOutcome::SameFile:
+                errors << "ketrova: " << job.DstPath << ": " << kDestinationIsSource << '\n';
                 return kExitRefused;
             case DispatchOutcome::WrongGridSize:
                 errors << "ketrova: " << kWrongGridSize << '\n'

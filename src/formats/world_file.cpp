@@ -1,8 +1,20 @@
 #include "formats/world_file.hpp"
 
+#include <cmath>
+
+#include "text/numbers.hpp"
 #include "text/text_writer.hpp"
 
 namespace ketrova {
+
+bool PixelSizeAccepted(std::string_view sizeText) {
+    if (sizeText.empty() || sizeText.front() == '+' || sizeText.front() == '-' ||
+        sizeText.find_first_of("Dd") != std::string_view::npos || !IsDecimalNumber(sizeText)) {
+        return false;
+    }
+    double size = LeadingNumber(sizeText);
+    return size > 0 && std::isfinite(size);
+}
 
 void WriteWorldFile(TextWriter& writer, std::string_view pixelWidth, std::string_view rotation,
                     std::string_view pixelHeight, double x, double y) {

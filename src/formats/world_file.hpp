@@ -18,6 +18,12 @@ void WriteWorldFile(TextWriter& writer, std::string_view pixelWidth, std::string
 // so "-5" becomes "5" and never the malformed "--5".
 std::string NegatedSizeText(std::string_view sizeText);
 
+// A typed pixel size is taken only when the whole text is a positive
+// decimal number without a sign ("30", "0.5", "2.5E-05"): it is written
+// as typed, so anything else would make a world file that readers
+// misplace or refuse.
+bool PixelSizeAccepted(std::string_view sizeText);
+
 // The TFW and BPW form: the typed pixel size on line 1 and, negated, on
 // line 4, both rotation terms "0.00000000".
 void WriteTypedSizeWorldFile(TextWriter& writer, std::string_view pixelSizeText, double x,

@@ -235,6 +235,10 @@ void MainWindow::Begin() {
             case DispatchOutcome::WrongGridSize:
                 ShowMessage(Text(kWrongGridSize));
                 break;
+            case DispatchOutcome::SameFile:
+                ShowMessage(QStringLiteral("File: ") + Text(job_.DstPath) + QLatin1Char('\n') +
+                            Text(kDestinationIsSource));
+                break;
             case DispatchOutcome::Ran:
             case DispatchOutcome::NoConversion:
                 break;

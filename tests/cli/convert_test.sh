@@ -53,7 +53,12 @@ cmp -s keep.tic three.tic || fail "the source was touched"
 
 # A destination that is the source itself, through any name, is refused
 # before the source is emptied; a named pipe is no source and never blocks.
-expect 1 "the destination is the source itself" -- convert keep.tic ./keep.tic
+# A same-file run is refused before anything is opened for writing, by
+# device and inode, whatever the spelling or link.
+ln -s keep.tic link.tic
+for same in ./keep.tic link.tic "$PWD/keep.tic"; do
+    expect 2 "$same: the destination is the source itself" -- convert keep.tic "$same"
+done
 cmp -s keep.tic three.tic || fail "a same-file run touched the source"
 mkfifo pipe.tic
 expect 1 "pipe.tic: cannot open for reading: not a regular file" -- convert pipe.tic p.rsf

@@ -51,8 +51,8 @@ expect_file y.tfw '35\r\n0.00000000\r\n0.00000000\r\n-35\r\n 7391520.25 \r\n 610
 run 0 "$sheet" "$work/y.bpw" --pixel-size 12.5
 expect_file y.bpw '12.5\r\n0.00000000\r\n0.00000000\r\n-12.5\r\n 7391520.25 \r\n 6105300.5 \r\n'
 
-run 0 "$sheet" "$work/neg.tfw" --pixel-size -5
-expect_file neg.tfw '-5\r\n0.00000000\r\n0.00000000\r\n5\r\n 7391520.25 \r\n 6105300.5 \r\n'
+run 0 "$sheet" "$work/small.tfw" --pixel-size 2.5E-05
+expect_file small.tfw '2.5E-05\r\n0.00000000\r\n0.00000000\r\n-2.5E-05\r\n 7391520.25 \r\n 6105300.5 \r\n'
 
 run 0 "$sheet" "$work/y.rsf"
 expect_file y.rsf '2 4\r\n"1" 80 120 0.00 6105300.5 7391520.25 0.00 1\r\n"2" 80 2520 0.00 6105300.5 7401520.75 0.00 1\r\n"3" 2480 2520 0.00 6095300 7401520.75 0.00 1\r\n"4" 2480 120 0.00 6095300 7391520.25 0.00 1\r\n'
@@ -69,10 +69,12 @@ if [ -n "${SOURCE_ROOT:-}" ]; then
     cmp -s "$work/sheet1.tic" "$SOURCE_ROOT/samples/sheet1.tic" || fail "sample .tic"
 fi
 
-# The pixel size is checked for world files only, and nothing is written.
-for size in PixSize 0 0.0 abc; do
+# The pixel size must be a positive number, the whole text; it is checked
+# for world files only, the message names the option, and nothing is written.
+for size in PixSize 0 0.0 abc 30m -5 +5 "" " 30" 1e999; do
     run 2 "$sheet" "$work/refused.tfw" --pixel-size "$size"
     expect_stderr "Wrong Pixel Size (may be not numeric)"
+    expect_stderr "with --pixel-size"
     [ -e "$work/refused.tfw" ] && fail "refused run wrote a world file"
 done
 run 2 "$sheet" "$work/refused.bpw"

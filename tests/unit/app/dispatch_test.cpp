@@ -58,8 +58,8 @@ TEST_F(Dispatcher, PixelSizeCheckForMapInfoWorldFilesOnly) {
         const char* dstExt;
         bool refused;
     } cases[] = {{"PixSize", "tfw", true},  {"0", "bpw", true},        {"0.0", "tfw", true},
-                 {"35abc", "tfw", false},   {"-5", "tfw", false},      {"35", "TFW", false},
-                 {"PixSize", "rsf", false}, {"PixSize", "TIC", false}, {"abc", "xyz", true}};
+                 {"35abc", "tfw", true},    {"-5", "tfw", true},       {"35", "TFW", false},
+                 {"PixSize", "rsf", false}, {"PixSize", "TIC", false}, {"abc", "xyz", false}};
     test::TempDir dir;
     job.SrcType = "TAB";
     job.SrcPath = test::TestData("tab/sheet_4pt.tab");

@@ -358,12 +358,18 @@ INSTANTIATE_TEST_SUITE_P(
                       DispatchCase{"0.0", "tfw", DispatchOutcome::WrongPixelSize},
                       DispatchCase{"35", "tfw", DispatchOutcome::Ran},
                       DispatchCase{"150", "bpw", DispatchOutcome::Ran},
-                      DispatchCase{"35abc", "tfw", DispatchOutcome::Ran},
-                      DispatchCase{"-5", "bpw", DispatchOutcome::Ran},
+                      DispatchCase{"2.5E-05", "tfw", DispatchOutcome::Ran},
+                      DispatchCase{"35abc", "tfw", DispatchOutcome::WrongPixelSize},
+                      DispatchCase{"30m", "tfw", DispatchOutcome::WrongPixelSize},
+                      DispatchCase{"-5", "bpw", DispatchOutcome::WrongPixelSize},
+                      DispatchCase{"", "bpw", DispatchOutcome::WrongPixelSize},
                       DispatchCase{"PixSize", "rsf", DispatchOutcome::Ran},
                       DispatchCase{"PixSize", "tic", DispatchOutcome::Ran},
                       // Compared exactly: the upper-case spellings have no row.
                       DispatchCase{"35", "TFW", DispatchOutcome::NoConversion},
+                      // A pair with no row is never refused for its pixel size.
+                      DispatchCase{"PixSize", "gif", DispatchOutcome::NoConversion},
+                      DispatchCase{"PixSize", "poly", DispatchOutcome::NoConversion},
                       DispatchCase{"35", "Rsf", DispatchOutcome::NoConversion}));
 
 }  // namespace
