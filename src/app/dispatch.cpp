@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/operating_system.hpp"
+#include "app/scratch_path.hpp"
 #include "batch/drivers.hpp"
 #include "convert/ggt.hpp"
 #include "convert/glcf.hpp"
@@ -13,11 +14,11 @@
 #include "convert/tab.hpp"
 #include "convert/tic_rsf.hpp"
 #include "core/conversion_error.hpp"
+#include "reproject/tic_tic.hpp"
 #include "system/file_probe.hpp"
 #include "system/scratch_lock.hpp"
 #include "text/numbers.hpp"
 #include "text/text_case.hpp"
-#include "reproject/tic_tic.hpp"
 
 namespace ketrova {
 
@@ -106,7 +107,8 @@ DispatchResult DispatchConversion(ConversionJob& job, const ConversionOptions& o
         throw ConversionError(job.DstPath, 0,
                               "the destination is the source itself; choose another name");
     }
-    ScratchLock lock(job.TempFilePath);
+    PrepareScratchPath(job);
+    ScratchLock lock(UsesScratchFile(job.SrcType) ? job.TempFilePath : std::string());
     conversion(job, options);
     return {DispatchOutcome::Ran, row};
 }

@@ -2,18 +2,21 @@
 
 #include <unistd.h>
 
+#include <exception>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string_view>
 
-#include "core/conversion_job.hpp"
 #include "app/dispatch.hpp"
 #include "app/geodb_connection.hpp"
 #include "app/install_layout.hpp"
 #include "app/operating_system.hpp"
 #include "app/reproject_tab.hpp"
+#include "app/scratch_path.hpp"
 #include "app/selection.hpp"
 #include "core/conversion_error.hpp"
+#include "core/conversion_job.hpp"
 #include "system/file_probe.hpp"
 #include "text/numbers.hpp"
 #include "text/text_case.hpp"
@@ -59,11 +62,12 @@ std::string DestinationsOf(std::string_view srcType) {
 }
 
 void ExplainNoConversion(const ConversionJob& job, std::ostream& errors) {
-    errors << "ketrova: no conversion from a '" << job.SrcType << "' source to a '" << job.DstExt
-           << "' destination: ";
+    errors << "ketrova: no conversion from a '" << EscapeForMessage(job.SrcType)
+           << "' source to a '" << EscapeForMessage(job.DstExt) << "' destination: ";
     if (FindDispatchRow(job.SrcType, Lower(job.DstExt)) != nullptr) {
         errors << "this extension is compared in small letters; name the destination '"
-               << job.DstBase << '.' << Lower(job.DstExt) << "'\n";
+               << EscapeForMessage(job.DstBase) << '.' << EscapeForMessage(Lower(job.DstExt))
+               << "'\n";
     } else {
         errors << "a " << job.SrcType << " source can become: " << DestinationsOf(job.SrcType)
                << '\n';
@@ -107,7 +111,7 @@ void ShowProgressOnTerminal(ConversionJob& job, std::ostream& errors) {
     job.PrgBatch.shown = [&errors](float value, std::int64_t done, std::int64_t count,
                                    const std::string& file) {
         errors << "\r\x1b[Kketrova: " << PlainNumberSingle(value) << "% " << done << '/' << count
-               << ' ' << file << (done == count ? "\n" : "") << std::flush;
+               << ' ' << EscapeForMessage(file) << (done == count ? "\n" : "") << std::flush;
     };
 }
 
@@ -138,8 +142,8 @@ int RunConvert(ConvertRequest request, std::ostream& errors) {
     if (job.DstFilter.empty()) {
         errors << "ketrova: " << kChooseSourceFirst << '\n';
         if (source.complete) {
-            errors << "ketrova: '" << job.SrcType << "' is not a source type (" << kSourceTypes
-                   << ")\n";
+            errors << "ketrova: '" << EscapeForMessage(job.SrcType) << "' is not a source type ("
+                   << kSourceTypes << ")\n";
         } else {
             errors << "ketrova: the source name is too short to carry a type\n";
         }
@@ -156,7 +160,7 @@ int RunConvert(ConvertRequest request, std::ostream& errors) {
     }
     job.GeoCalcDbPath = request.geodbPath;
     if (!request.scratchPath.empty() && ScratchEndangersAFile(request.scratchPath, request, job)) {
-        errors << "ketrova: --scratch " << request.scratchPath
+        errors << "ketrova: --scratch " << QuoteNameForMessage(request.scratchPath)
                << ": the scratch file must be neither the source nor the destination, nor in a "
                   "batch's folders\n";
         return kExitRefused;
@@ -168,9 +172,18 @@ int RunConvert(ConvertRequest request, std::ostream& errors) {
         return kExitConversionError;
     }
 
+    std::optional<ClaimedScratch> claimed;
+    if (!request.scratchPath.empty()) {
+        try {
+            claimed.emplace(request.scratchPath);
+        } catch (const ConversionError& error) {
+            errors << "ketrova: --scratch " << error.what() << '\n';
+            return kExitRefused;
+        }
+    }
     try {
-        job.TempFilePath = !request.scratchPath.empty() ? request.scratchPath
-                                                        : DefaultScratchPath();
+        // Empty: the default is resolved only for a conversion that needs it.
+        job.TempFilePath = request.scratchPath;
         DispatchResult result = DispatchConversion(job, request.options);
         switch (result.outcome) {
             case DispatchOutcome::Ran:
@@ -198,6 +211,13 @@ int RunConvert(ConvertRequest request, std::ostream& errors) {
         }
     } catch (const ConversionError& error) {
         errors << "ketrova: " << error.what() << '\n';
+        return kExitConversionError;
+    } catch (const std::exception& error) {
+        // Every failure ends the run with its reason, never an abort.
+        errors << "ketrova: " << EscapeForMessage(error.what()) << '\n';
+        return kExitConversionError;
+    } catch (...) {
+        errors << "ketrova: the run failed for an unknown reason\n";
         return kExitConversionError;
     }
     return kExitDone;
