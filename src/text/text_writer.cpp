@@ -130,7 +130,8 @@ TextWriter::~TextWriter() {
         // Already failing or closing without Close(): the first error is the
         // one to report.
     }
-    Finish(!failed_, false);
+    // Nothing written, nothing put in place: the old file stays.
+    Finish(!failed_ && written_ > 0, false);
 }
 
 void TextWriter::Finish(bool keep, bool report) {
@@ -170,6 +171,7 @@ void TextWriter::WriteAll(const char* data, std::size_t size) {
         }
         data += count;
         size -= static_cast<std::size_t>(count);
+        written_ += static_cast<std::uint64_t>(count);
     }
 }
 

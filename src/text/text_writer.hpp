@@ -16,7 +16,8 @@ struct PlainText;
 // destination and renamed over it by Close(), so a run killed at any
 // moment leaves the old file or the new one, never a mix. When the writer
 // goes out of scope without Close() (an error elsewhere stopped the run),
-// what was written is put in place all the same; when the output itself
+// what was written is put in place all the same (when nothing was, the old
+// file stays); when the output itself
 // fails (a write, the close, the rename), the new file is removed and the
 // destination stays as it was. A destination that is not a regular file (a
 // device, a pipe) is written directly.
@@ -69,6 +70,7 @@ class TextWriter {
     int fd_ = -1;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
+    std::uint64_t written_ = 0;
     bool failed_ = false;  // the output itself failed: nothing is put in place
 };
 
