@@ -114,6 +114,7 @@ void TextWriter::OpenBeside() {
             throw ConversionError(path_, 0, SystemReason("cannot open for writing", reason));
         }
     }
+    replacing_ = exists;
     // The replaced file keeps its permissions.
     if (exists) {
         (void)::fchmod(fd_, old.st_mode & 07777);
@@ -130,8 +131,8 @@ TextWriter::~TextWriter() {
         // Already failing or closing without Close(): the first error is the
         // one to report.
     }
-    // Nothing written, nothing put in place: the old file stays.
-    Finish(!failed_ && written_ > 0, false);
+    // Nothing written over an old file: the old file stays.
+    Finish(!failed_ && (written_ > 0 || !replacing_), false);
 }
 
 void TextWriter::Finish(bool keep, bool report) {

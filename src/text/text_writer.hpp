@@ -16,7 +16,7 @@ struct PlainText;
 // destination and renamed over it by Close(), so a run killed at any
 // moment leaves the old file or the new one, never a mix. When the writer
 // goes out of scope without Close() (an error elsewhere stopped the run),
-// what was written is put in place all the same (when nothing was, the old
+// what was written is put in place all the same (when nothing was, an old
 // file stays); when the output itself
 // fails (a write, the close, the rename), the new file is removed and the
 // destination stays as it was. A destination that is not a regular file (a
@@ -71,7 +71,8 @@ class TextWriter {
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
     std::uint64_t written_ = 0;
-    bool failed_ = false;  // the output itself failed: nothing is put in place
+    bool replacing_ = false;  // an old file stands at the destination
+    bool failed_ = false;     // the output itself failed: nothing is put in place
 };
 
 }  // namespace ketrova
