@@ -1,5 +1,6 @@
 #include "app/dispatch.hpp"
 
+#include "app/scratch_path.hpp"
 #include "convert/ggt.hpp"
 #include "formats/world_file.hpp"
 #include "system/file_probe.hpp"
@@ -25,11 +26,11 @@ DispatchResult DispatchConversion(ConversionJob& job, const ConversionOptions& o
         return {DispatchOutcome::WrongGridSize, row};
     }
     // Opening the destination would empty the source before it is read.
-    if (row->test != DestinationTest::Any && !options.Batch &&
-        SameFile(job.SrcPath, job.DstPath)) {
+    if (row->test != DestinationTest::Any && !options.Batch && SameFile(job.SrcPath, job.DstPath)) {
         return {DispatchOutcome::SameFile, row};
     }
-    ScratchLock lock(job.TempFilePath);
+    PrepareScratchPath(job);
+    ScratchLock lock(UsesScratchFile(job.SrcType) ? job.TempFilePath : std::string());
     RunPair(*row, job, options);
     return {DispatchOutcome::Ran, row};
 }

@@ -11,10 +11,6 @@
 
 namespace ketrova {
 
-std::string DefaultScratchPath() {
-    return PrivateTempFolder() + kScratchFileName;
-}
-
 int HostSystemInformation::PlatformCode() const {
     return kPlatformLinux;
 }

@@ -70,7 +70,4 @@ std::string GetTempFolder(const TempPathQuery& query);
 void DetectOperatingSystem(ConversionJob& job, const SystemInformation& system,
                            const TempPathQuery& query);
 
-// The scratch file of a run in the private temporary folder.
-std::string DefaultScratchPath();
-
 }  // namespace ketrova

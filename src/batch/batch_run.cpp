@@ -1,6 +1,7 @@
 #include "batch/batch_run.hpp"
 
 #include <algorithm>
+#include <map>
 
 #include "core/conversion_error.hpp"
 #include "system/file_probe.hpp"
@@ -83,8 +84,20 @@ void RunBatch(ConversionJob& job, const ConversionOptions& options, std::string_
 
     double runningSum = 0;
     std::int64_t done = 0;
+    // Sources that differ only in case (a.tab, a.TAB) map to one output:
+    // the first converts, the second would write over it and is refused.
+    std::map<std::string, std::string> writtenBy;
     for (const ListedFile& file : files) {
         std::string destinationName = DestinationName(file, job);
+        if (rule.writesDstPath) {
+            auto [entry, first] = writtenBy.emplace(destinationName, file.name);
+            if (!first) {
+                throw ConversionError(file.path, 0,
+                                      "would write " + QuoteNameForMessage(destinationName) +
+                                          ", the output of " + QuoteNameForMessage(entry->second) +
+                                          " in this batch; rename one of the two");
+            }
+        }
         job.SrcPath = file.path;
         job.DstPath = job.DstDir + destinationName;
         if (rule.setsSrcBase) {

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <exception>
+#include <optional>
 #include <ostream>
 #include <string_view>
 
@@ -34,7 +36,7 @@ void ShowProgressOnTerminal(ConversionJob& job, std::ostream& errors) {
     }
     job.PrgBatch.shown = [&errors](float value, std::int64_t done, std::int64_t count,
                                    const std::string& file) {
-        errors << "\r\x1b[Kketrova: " << ProgressText(value, done, count, file)
+        errors << "\r\x1b[Kketrova: " << ProgressText(value, done, count, EscapeForMessage(file))
                << (done == count ? "\n" : "") << std::flush;
     };
 }
@@ -66,8 +68,8 @@ int RunConvert(ConvertRequest request, std::ostream& errors) {
     if (job.DstFilter.empty()) {
         errors << "ketrova: " << kChooseSourceFirst << '\n';
         if (source.complete) {
-            errors << "ketrova: '" << job.SrcType << "' is not a source type (" << SourceTypeList()
-                   << ")\n";
+            errors << "ketrova: '" << EscapeForMessage(job.SrcType) << "' is not a source type ("
+                   << SourceTypeList() << ")\n";
         } else {
             errors << "ketrova: the source name is too short to carry a type\n";
         }
@@ -86,7 +88,7 @@ int RunConvert(ConvertRequest request, std::ostream& errors) {
     if (!request.scratchPath.empty() &&
         ScratchEndangersAFile(request.scratchPath, request.source, request.destination, job,
                               request.options.Batch)) {
-        errors << "ketrova: --scratch " << request.scratchPath
+        errors << "ketrova: --scratch " << QuoteNameForMessage(request.scratchPath)
                << ": the scratch file must be neither the source nor the destination, nor in a "
                   "batch's folders\n";
         return kExitRefused;
@@ -98,9 +100,18 @@ int RunConvert(ConvertRequest request, std::ostream& errors) {
         return kExitConversionError;
     }
 
+    std::optional<ClaimedScratch> claimed;
+    if (!request.scratchPath.empty()) {
+        try {
+            claimed.emplace(request.scratchPath);
+        } catch (const ConversionError& error) {
+            errors << "ketrova: --scratch " << error.what() << '\n';
+            return kExitRefused;
+        }
+    }
     try {
-        job.TempFilePath =
-            !request.scratchPath.empty() ? request.scratchPath : DefaultScratchPath();
+        // Empty: the default is resolved only for a conversion that needs it.
+        job.TempFilePath = request.scratchPath;
         DispatchResult result = DispatchConversion(job, request.options);
         switch (result.outcome) {
             case DispatchOutcome::Ran:
@@ -114,19 +125,28 @@ int RunConvert(ConvertRequest request, std::ostream& errors) {
                        << "ketrova: give the pixel size, a positive number, with --pixel-size\n";
                 return kExitRefused;
             case DispatchOutcome::SameFile:
-                errors << "ketrova: " << job.DstPath << ": " << kDestinationIsSource << '\n';
+                errors << "ketrova: " << QuoteNameForMessage(job.DstPath) << ": "
+                       << kDestinationIsSource << '\n';
                 return kExitRefused;
             case DispatchOutcome::WrongGridSize:
                 errors << "ketrova: " << kWrongGridSize << '\n'
                        << "ketrova: give the grid size with --grid-size\n";
                 return kExitRefused;
             case DispatchOutcome::NoConversion:
-                errors << "ketrova: " << NoConversionReason(job.SrcType, job.DstExt, job.DstBase)
+                errors << "ketrova: "
+                       << EscapeForMessage(NoConversionReason(job.SrcType, job.DstExt, job.DstBase))
                        << '\n';
                 return kExitNoConversion;
         }
     } catch (const ConversionError& error) {
         errors << "ketrova: " << error.what() << '\n';
+        return kExitConversionError;
+    } catch (const std::exception& error) {
+        // Every failure ends the run with its reason, never an abort.
+        errors << "ketrova: " << EscapeForMessage(error.what()) << '\n';
+        return kExitConversionError;
+    } catch (...) {
+        errors << "ketrova: the run failed for an unknown reason\n";
         return kExitConversionError;
     }
     return kExitDone;

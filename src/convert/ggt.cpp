@@ -173,8 +173,8 @@ std::int64_t ReadNodeCount(GridReader& grid) {
     return count;
 }
 
-RowScan ScanRows(const std::string& srcPath, std::int64_t maxColumn) {
-    GridReader grid(srcPath);
+RowScan ScanRows(GridReader& grid, std::int64_t maxColumn) {
+    grid.Rewind();
     grid.DropHeader();
     RowScan scan;
     GridRecord next;  // the second record is read and never tested
@@ -194,9 +194,8 @@ RowScan ScanRows(const std::string& srcPath, std::int64_t maxColumn) {
     return scan;
 }
 
-void WriteSamples(const std::string& srcPath, ScratchFile& scratch, RowScan& scan,
-                  std::int64_t bands) {
-    GridReader grid(srcPath);
+void WriteSamples(GridReader& grid, ScratchFile& scratch, RowScan& scan, std::int64_t bands) {
+    grid.Rewind();
     TextWriter samples(scratch.Path(), TextWriter::Mode::Scratch);
     scratch.MarkCreated();
     grid.DropHeader();
@@ -280,9 +279,10 @@ void ConvertGgtToRsf(ConversionJob& job, const ConversionOptions& options) {
                                   " cannot be sampled; choose a grid size from 1 to 10");
     }
     ScratchFile scratch(job.TempFilePath);
-    GridExtent extent = ReadGridExtent(job.SrcPath);
-    RowScan scan = ScanRows(job.SrcPath, extent.maxColumn);
-    WriteSamples(job.SrcPath, scratch, scan, *bands);
+    GridReader grid(job.SrcPath);
+    GridExtent extent = ReadGridExtent(grid);
+    RowScan scan = ScanRows(grid, extent.maxColumn);
+    WriteSamples(grid, scratch, scan, *bands);
     WriteRsfRows(scratch, job.DstPath, CountLines(scratch.Path()));
 }
 

@@ -72,6 +72,8 @@ bool GridReader::Read(GridRecord& record) {
     }
     try {
         ReadGridRecord(text_, pending_);
+    } catch (const ReadFailure&) {
+        throw;
     } catch (const ConversionError&) {
         return false;
     }
@@ -104,8 +106,8 @@ void GridReader::NotFound(const std::string& what) const {
     throw ConversionError(text_.Path(), last, "grid has no " + what);
 }
 
-GridExtent ReadGridExtent(const std::string& path) {
-    GridReader grid(path);
+GridExtent ReadGridExtent(GridReader& grid) {
+    grid.Rewind();
     grid.DropHeader();
     GridExtent extent;
     GridRecord record;

@@ -49,6 +49,8 @@ class GridReader {
     void DropHeader();
 
     bool AtEnd() { return text_.AtEnd(); }
+    // Each pass over the source reads it again from its first byte.
+    void Rewind() { text_.Rewind(); }
     TextReader& Text() { return text_; }
 
     // False when the read failed and the record was left as it was.
@@ -65,6 +67,8 @@ class GridReader {
                 value = text_.ReadInteger();
             }
             return true;
+        } catch (const ReadFailure&) {
+            throw;
         } catch (const ConversionError&) {
             return false;
         }
@@ -96,7 +100,7 @@ struct GridExtent {
     std::int64_t maxColumn = 0;
     std::int64_t maxRow = 0;
 };
-GridExtent ReadGridExtent(const std::string& path);
+GridExtent ReadGridExtent(GridReader& grid);
 
 // Reads on until the record is the node that ends the first node row.
 void FindFirstRowEnd(GridReader& grid, GridRecord& record, std::int64_t maxColumn);

@@ -18,8 +18,8 @@ constexpr std::string_view kHeaderAsRecord = " (counting the four header lines a
 
 // The number of nodes between two samples along a row: a seventh of the
 // first row, measured by the first two nodes' column step.
-std::int64_t ReadEdgeStep(const std::string& srcPath, std::int64_t maxColumn) {
-    GridReader grid(srcPath);
+std::int64_t ReadEdgeStep(GridReader& grid, std::int64_t maxColumn) {
+    grid.Rewind();
     grid.DropHeader();
     GridRecord first;
     GridRecord second;
@@ -60,8 +60,8 @@ struct Outline {
     GridRecord record;  // R, carried from step to step
 };
 
-void WriteTopEdge(const std::string& srcPath, ScratchFile& scratch, Outline& outline) {
-    GridReader grid(srcPath);
+void WriteTopEdge(GridReader& grid, ScratchFile& scratch, Outline& outline) {
+    grid.Rewind();
     TextWriter vertices(scratch.Path(), TextWriter::Mode::Scratch);
     scratch.MarkCreated();
     grid.DropHeader();
@@ -89,8 +89,8 @@ std::string NodeName(std::string_view columns, std::int64_t row) {
 }
 
 // Steps from here read the whole source, header included, as records.
-void AppendSouthEast(const std::string& srcPath, const ScratchFile& scratch, Outline& outline) {
-    GridReader grid(srcPath);
+void AppendSouthEast(GridReader& grid, const ScratchFile& scratch, Outline& outline) {
+    grid.Rewind();
     TextWriter vertices(scratch.Path(), TextWriter::Mode::Append);
     double column = static_cast<double>(outline.extent.maxColumn);
     double row = static_cast<double>(outline.extent.maxRow);
@@ -101,8 +101,8 @@ void AppendSouthEast(const std::string& srcPath, const ScratchFile& scratch, Out
     vertices.Close();
 }
 
-void AppendBottomEdge(const std::string& srcPath, const ScratchFile& scratch, Outline& outline) {
-    GridReader grid(srcPath);
+void AppendBottomEdge(GridReader& grid, const ScratchFile& scratch, Outline& outline) {
+    grid.Rewind();
     TextWriter vertices(scratch.Path(), TextWriter::Mode::Append);
     double row = static_cast<double>(outline.extent.maxRow);
     GridRecord& record = outline.record;
@@ -125,8 +125,8 @@ void AppendBottomEdge(const std::string& srcPath, const ScratchFile& scratch, Ou
     vertices.Close();
 }
 
-void AppendSouthWest(const std::string& srcPath, const ScratchFile& scratch, Outline& outline) {
-    GridReader grid(srcPath);
+void AppendSouthWest(GridReader& grid, const ScratchFile& scratch, Outline& outline) {
+    grid.Rewind();
     TextWriter vertices(scratch.Path(), TextWriter::Mode::Append);
     double row = static_cast<double>(outline.extent.maxRow);
     double first = static_cast<double>(outline.firstColumn);
@@ -165,12 +165,13 @@ void CopyOutline(const ScratchFile& scratch, const ConversionJob& job) {
 void ConvertGgtToPoly(ConversionJob& job, const ConversionOptions&) {
     ScratchFile scratch(job.TempFilePath);
     Outline outline;
-    outline.extent = ReadGridExtent(job.SrcPath);
-    outline.edgeStep = ReadEdgeStep(job.SrcPath, outline.extent.maxColumn);
-    WriteTopEdge(job.SrcPath, scratch, outline);
-    AppendSouthEast(job.SrcPath, scratch, outline);
-    AppendBottomEdge(job.SrcPath, scratch, outline);
-    AppendSouthWest(job.SrcPath, scratch, outline);
+    GridReader grid(job.SrcPath);
+    outline.extent = ReadGridExtent(grid);
+    outline.edgeStep = ReadEdgeStep(grid, outline.extent.maxColumn);
+    WriteTopEdge(grid, scratch, outline);
+    AppendSouthEast(grid, scratch, outline);
+    AppendBottomEdge(grid, scratch, outline);
+    AppendSouthWest(grid, scratch, outline);
     CopyOutline(scratch, job);
 }
 

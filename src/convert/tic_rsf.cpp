@@ -21,12 +21,11 @@ TicRecord AsTicRecord(const RsfRecord& point) {
 void ConvertTicToRsf(ConversionJob& job, const ConversionOptions&) {
     // The source is opened first so that nothing is written for a source
     // that cannot be read.
-    auto counting = std::make_unique<TextReader>(job.SrcPath);
-    TextWriter rsf(job.DstPath);
-    WriteRsfHeader(rsf, counting->CountContentLines());
-    counting.reset();
-
     TextReader tic(job.SrcPath);
+    TextWriter rsf(job.DstPath);
+    WriteRsfHeader(rsf, tic.CountContentLines());
+    tic.Rewind();
+
     TicRecord point;
     std::int64_t number = 0;
     while (ReadTicRecord(tic, point)) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace ketrova {
@@ -41,6 +42,12 @@ decltype(auto) ReportAgainstSource(const std::string& copy, const std::string& s
                               error.Description());
     }
 }
+// A file name fit for a one-line message: as it is when plain; quoted with
+// single quotes when it holds a blank, a quote, a backslash or a control
+// character, the control characters escaped (a newline as \n, ESC as \x1b).
+std::string QuoteNameForMessage(std::string_view name);
+// Control characters escaped, nothing quoted.
+std::string EscapeForMessage(std::string_view text);
 
 // "cannot open for reading: " and the system's reason for errno.
 std::string SystemReason(const char* what, int errorNumber);

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "core/conversion_error.hpp"
+
 namespace ketrova {
 
 ScratchLock::ScratchLock(const std::string& scratchPath) {
@@ -15,9 +17,16 @@ ScratchLock::ScratchLock(const std::string& scratchPath) {
     std::string lockPath = scratchPath + ".lock";
     fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd_ < 0) {
-        return;
+        throw ConversionError(lockPath, 0, SystemReason("cannot create the scratch lock", errno));
     }
-    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    while (::flock(fd_, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            int reason = errno;
+            ::close(fd_);
+            fd_ = -1;
+            throw ConversionError(lockPath, 0,
+                                  SystemReason("cannot lock the scratch file", reason));
+        }
     }
 }
 

@@ -6,8 +6,8 @@ namespace ketrova {
 
 // Held for a whole run beside the scratch file (its path + ".lock"): two
 // runs that share one scratch path take turns instead of overwriting each
-// other's scratch file. Best effort: where no lock file can be made, the
-// run goes on unlocked, and its scratch file fails to open there anyway.
+// other's scratch file. No lock, no run: a lock file that cannot be made
+// or locked is a ConversionError naming it, never a run unlocked.
 class ScratchLock {
   public:
     explicit ScratchLock(const std::string& scratchPath);

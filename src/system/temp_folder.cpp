@@ -10,13 +10,18 @@
 
 namespace ketrova {
 
-std::string PrivateTempFolder() {
+std::string PrivateTempFolderName() {
     const char* base = std::getenv("TMPDIR");
     std::string folder = base != nullptr && *base != '\0' ? base : "/tmp";
     if (folder.back() != '/') {
         folder += '/';
     }
-    folder += "ketrova-" + std::to_string(::getuid());
+    return folder + "ketrova-" + std::to_string(::getuid()) + '/';
+}
+
+std::string PrivateTempFolder() {
+    std::string folder = PrivateTempFolderName();
+    folder.pop_back();
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
         throw ConversionError(folder, 0, SystemReason("cannot create the temporary folder", errno));
     }

@@ -10,6 +10,10 @@ namespace ketrova {
 // temporary folder must not let another user swap the scratch file.
 std::string PrivateTempFolder();
 
+// The same folder's name, ending with "/", without creating or checking
+// it: conversions that need no scratch file never touch the folder.
+std::string PrivateTempFolderName();
+
 inline constexpr const char* kScratchFileName = "ketrova.temp";
 
 }  // namespace ketrova

@@ -56,6 +56,7 @@ TextReader::TextReader(std::string path) : path_(std::move(path)) {
                                           : "cannot open for reading: not a regular file");
     }
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    size_ = static_cast<std::uint64_t>(info.st_size);
     buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
 }
 
@@ -71,14 +72,34 @@ bool TextReader::Fill() {
         if (count > 0) {
             pos_ = 0;
             end_ = static_cast<std::size_t>(count);
+            offset_ += static_cast<std::uint64_t>(count);
             return true;
         }
         if (count == 0) {
+            if (offset_ < size_) {
+                throw ReadFailure(path_, line_,
+                                  "cannot read: the file was cut short while it was read");
+            }
             return false;
         }
         if (errno != EINTR) {
-            throw ConversionError(path_, line_, SystemReason("cannot read", errno));
+            throw ReadFailure(path_, line_, SystemReason("cannot read", errno));
         }
+    }
+}
+
+void TextReader::Rewind() {
+    if (::lseek(fd_, 0, SEEK_SET) != 0) {
+        throw ReadFailure(path_, 0, SystemReason("cannot read", errno));
+    }
+    pos_ = end_ = 0;
+    offset_ = 0;
+    line_ = fieldLine_ = 1;
+}
+
+void TextReader::CheckLength(std::size_t length) const {
+    if (length > kLongestLine) {
+        throw ReadFailure(path_, line_, "line longer than 64 MiB");
     }
 }
 
@@ -109,6 +130,7 @@ bool TextReader::ReadLine(std::string& line) {
             ++p;
         }
         line.append(begin, p);
+        CheckLength(line.size());
         pos_ += static_cast<std::size_t>(p - begin);
         if (p != stop) {
             ConsumeLineEnd();
@@ -207,6 +229,9 @@ std::string_view TextReader::ReadToken(bool& quoted) {
         token_.clear();
         for (int c = Peek(); c >= 0 && c != '"' && !IsLineEnd(c); c = Peek()) {
             token_.push_back(static_cast<char>(Get()));
+            if (pos_ == end_) {
+                CheckLength(token_.size());
+            }
         }
         if (Peek() == '"') {
             Get();
@@ -228,6 +253,9 @@ std::string_view TextReader::ReadToken(bool& quoted) {
     token_.assign(begin, p);
     for (int c = Peek(); c >= 0 && !IsTokenEnd(static_cast<char>(c)); c = Peek()) {
         token_.push_back(static_cast<char>(Get()));
+        if (pos_ == end_) {
+            CheckLength(token_.size());
+        }
     }
     return token_;
 }
@@ -235,6 +263,9 @@ std::string_view TextReader::ReadToken(bool& quoted) {
 void TextReader::ReadRestOfField(std::string& text) {
     for (int c = Peek(); c >= 0 && c != ',' && !IsLineEnd(c); c = Peek()) {
         text.push_back(static_cast<char>(Get()));
+        if (pos_ == end_) {
+            CheckLength(text.size());
+        }
     }
     while (!text.empty() && IsBlank(text.back())) {
         text.pop_back();

@@ -5,7 +5,21 @@
 #include <string>
 #include <string_view>
 
+#include "core/conversion_error.hpp"
+
 namespace ketrova {
+
+// A read that failed (EIO) or a file cut short while it was read: never
+// taken for the end of the file, nor for a field that did not parse, by
+// readers that forgive those.
+class ReadFailure : public ConversionError {
+  public:
+    using ConversionError::ConversionError;
+};
+
+// No line or field grows beyond this: a longer one is an error, not a
+// reason to grow memory without bound.
+inline constexpr std::size_t kLongestLine = std::size_t{64} << 20;
 
 struct PlainText;
 
@@ -29,6 +43,10 @@ class TextReader {
     TextReader& operator=(const TextReader&) = delete;
 
     const std::string& Path() const { return path_; }
+    // Back to the first byte of the same open file: a source read twice is
+    // never opened by its name again (a file replaced in between would give
+    // a mix of two).
+    void Rewind();
     // 1-based line of the next byte to be read.
     std::int64_t Line() const { return line_; }
 
@@ -77,12 +95,17 @@ class TextReader {
     std::string_view ReadToken(bool& quoted);
     void ReadRestOfField(std::string& text);
     double CheckedValue(double value, std::string_view token) const;
+    void CheckLength(std::size_t length) const;
 
     std::string path_;
     int fd_ = -1;
     std::unique_ptr<char[]> buffer_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
+    // Bytes read so far and the size at opening: a file that ends before
+    // that size was cut short under the reader.
+    std::uint64_t offset_ = 0;
+    std::uint64_t size_ = 0;
     std::int64_t line_ = 1;
     std::int64_t fieldLine_ = 1;
     std::string token_;

@@ -4,7 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/conversion_error.hpp"
@@ -16,17 +20,51 @@ namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
 
+// The new file's name: hidden, beside the destination, unique to this
+// process, and ending in "~" so that no batch takes it for a source.
+std::string PartName(const std::string& finalPath, unsigned attempt) {
+    std::size_t slash = finalPath.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "" : finalPath.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? finalPath : finalPath.substr(slash + 1);
+    if (name.size() > 200) {
+        name.resize(200);
+    }
+    static std::atomic<unsigned> counter{0};
+    auto stamp = static_cast<unsigned long long>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+    unsigned long long mixed = (stamp * 0x9E3779B97F4A7C15ull) ^
+                               (static_cast<unsigned long long>(::getpid()) << 20) ^
+                               (counter.fetch_add(1) * 0x100000001B3ull) ^ attempt;
+    char suffix[17];
+    std::snprintf(suffix, sizeof(suffix), "%016llx", mixed);
+    return folder + "." + name + "." + std::string(suffix, 8) + "~";
+}
+
+// A destination that is a symbolic link is replaced at its target, as
+// writing through the link always did.
+std::string FinalPath(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+        return path;
+    }
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) {
+        return path;
+    }
+    std::string target(resolved);
+    std::free(resolved);
+    return target;
+}
+
 }  // namespace
 
 TextWriter::TextWriter(std::string path, Mode mode) : path_(std::move(path)) {
     int flags = O_WRONLY | O_CREAT | O_CLOEXEC;
     switch (mode) {
         case Mode::Replace:
-            // Not O_TRUNC: ext4 forces a write-back of a file that was
-            // emptied and written again (half the time of converting into
-            // an existing output). The old content is overwritten and cut
-            // to the new length when the file closes.
-            break;
+            OpenBeside();
+            buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+            return;
         case Mode::Append:
             flags |= O_APPEND;
             break;
@@ -46,10 +84,41 @@ TextWriter::TextWriter(std::string path, Mode mode) : path_(std::move(path)) {
     if (fd_ < 0) {
         throw ConversionError(path_, 0, SystemReason("cannot open for writing", errno));
     }
-    struct stat info {};
-    cutAtClose_ = mode == Mode::Replace && ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) &&
-                  info.st_size > 0;
     buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+}
+
+void TextWriter::OpenBeside() {
+    finalPath_ = FinalPath(path_);
+    struct stat old {};
+    bool exists = ::stat(finalPath_.c_str(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode)) {
+        throw ConversionError(path_, 0, SystemReason("cannot open for writing", EISDIR));
+    }
+    if (exists && !S_ISREG(old.st_mode)) {
+        fd_ = ::open(finalPath_.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd_ < 0) {
+            throw ConversionError(path_, 0, SystemReason("cannot open for writing", errno));
+        }
+        return;
+    }
+    for (unsigned attempt = 0;; ++attempt) {
+        partPath_ = PartName(finalPath_, attempt);
+        fd_ = ::open(partPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                     exists ? 0600 : 0666);
+        if (fd_ >= 0) {
+            break;
+        }
+        if (errno != EEXIST || attempt == 100) {
+            int reason = errno;
+            partPath_.clear();
+            throw ConversionError(path_, 0, SystemReason("cannot open for writing", reason));
+        }
+    }
+    replacing_ = exists;
+    // The replaced file keeps its permissions.
+    if (exists) {
+        (void)::fchmod(fd_, old.st_mode & 07777);
+    }
 }
 
 TextWriter::~TextWriter() {
@@ -62,11 +131,33 @@ TextWriter::~TextWriter() {
         // Already failing or closing without Close(): the first error is the
         // one to report.
     }
-    if (cutAtClose_) {
-        // What was written before the failure stays, and nothing older.
-        (void)::ftruncate(fd_, static_cast<off_t>(written_));
+    // Nothing written over an old file: the old file stays.
+    Finish(!failed_ && (written_ > 0 || !replacing_), false);
+}
+
+void TextWriter::Finish(bool keep, bool report) {
+    int fd = fd_;
+    fd_ = -1;
+    int reason = 0;
+    const char* what = "cannot write";
+    if (::close(fd) != 0 && keep) {
+        reason = errno;
+        keep = false;
     }
-    ::close(fd_);
+    if (!partPath_.empty()) {
+        if (keep && ::rename(partPath_.c_str(), finalPath_.c_str()) != 0) {
+            reason = errno;
+            what = "cannot put the new file in place";
+            keep = false;
+        }
+        if (!keep) {
+            ::unlink(partPath_.c_str());
+        }
+        partPath_.clear();
+    }
+    if (reason != 0 && report) {
+        throw ConversionError(path_, 0, SystemReason(what, reason));
+    }
 }
 
 void TextWriter::WriteAll(const char* data, std::size_t size) {
@@ -76,6 +167,7 @@ void TextWriter::WriteAll(const char* data, std::size_t size) {
             if (errno == EINTR) {
                 continue;
             }
+            failed_ = true;
             throw ConversionError(path_, 0, SystemReason("cannot write", errno));
         }
         data += count;
@@ -153,24 +245,13 @@ void TextWriter::Close() {
     if (fd_ < 0) {
         return;
     }
-    int fd = fd_;
     try {
         Flush();
-        if (cutAtClose_ && ::ftruncate(fd_, static_cast<off_t>(written_)) != 0) {
-            throw ConversionError(path_, 0, SystemReason("cannot write", errno));
-        }
     } catch (...) {
-        if (cutAtClose_) {
-            (void)::ftruncate(fd, static_cast<off_t>(written_));
-        }
-        ::close(fd);
-        fd_ = -1;
+        Finish(false, false);
         throw;
     }
-    fd_ = -1;
-    if (::close(fd) != 0) {
-        throw ConversionError(path_, 0, SystemReason("cannot write", errno));
-    }
+    Finish(true, true);
 }
 
 }  // namespace ketrova

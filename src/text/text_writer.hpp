@@ -10,12 +10,21 @@ namespace ketrova {
 struct PlainText;
 
 // One destination file, written whole and buffered. Every line ends with
-// CR LF. What was written before a failure stays in the file: the buffer
-// is flushed when the writer goes out of scope, also during an error.
+// CR LF.
+//
+// An output (Replace) is written into a new file of its own beside the
+// destination and renamed over it by Close(), so a run killed at any
+// moment leaves the old file or the new one, never a mix. When the writer
+// goes out of scope without Close() (an error elsewhere stopped the run),
+// what was written is put in place all the same (when nothing was, an old
+// file stays); when the output itself
+// fails (a write, the close, the rename), the new file is removed and the
+// destination stays as it was. A destination that is not a regular file (a
+// device, a pipe) is written directly.
 class TextWriter {
   public:
     enum class Mode {
-        Replace,  // create, or replace the content of an existing file
+        Replace,  // create, or replace an existing file whole
         Append,
         // A scratch file: whatever stands at the path is removed and a new
         // file made in its place, never through a symbolic link. (Emptying
@@ -45,18 +54,25 @@ class TextWriter {
     void Close();
 
   private:
+    void OpenBeside();
     void Flush();
     void WriteAll(const char* data, std::size_t size);
     char* Room(std::size_t size);
+    // Closes the file; puts the new file in place when `keep`, removes it
+    // otherwise. Errors are thrown only when `report`.
+    void Finish(bool keep, bool report);
 
     std::string path_;
+    // The new file beside the destination; empty when written directly.
+    std::string partPath_;
+    // Where the new file goes: the destination, or a link's target.
+    std::string finalPath_;
     int fd_ = -1;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
-    // A replaced regular file is cut to what was written when it closes,
-    // rather than emptied when it opens (see the constructor).
-    bool cutAtClose_ = false;
     std::uint64_t written_ = 0;
+    bool replacing_ = false;  // an old file stands at the destination
+    bool failed_ = false;     // the output itself failed: nothing is put in place
 };
 
 }  // namespace ketrova

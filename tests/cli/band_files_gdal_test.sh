@@ -43,6 +43,7 @@ check_band() { # folder, scene, band code, columns, rows, pixel size or "none"
 
 convert() { # source, folder
     mkdir "$2"
+    rm -f "$work/ketrova.temp"  # a --scratch file must not exist yet
     timeout 30 "$KETROVA" convert "$1" "$2/x.hdr" --scratch "$work/ketrova.temp"
 }
 

@@ -12,6 +12,7 @@ fail() {
     exit 1
 }
 convert() {
+    rm -f "$scratch"  # a --scratch file must not exist yet
     timeout 30 "$KETROVA" convert "$@" --scratch "$scratch"
 }
 count_files() {

@@ -39,6 +39,7 @@ for round in 1 2 3; do
     n=0
     for job in "${jobs[@]}"; do
         n=$((n + 1))
+        rm -f "$work/scratch$n.temp"  # a --scratch file must not exist yet
         run "${job%%:*}" "${job##*:}" own --scratch "$work/scratch$n.temp" & pids+=($!)
     done
     for pid in "${pids[@]}"; do wait "$pid" || fail "own scratch, round $round: a run failed"; done

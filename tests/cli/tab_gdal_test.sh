@@ -51,6 +51,7 @@ sheet=$TEST_DATA/tab/sheet_4pt.tab  # first point (7391520.25, 6105300.5)
 check_world() {  # image-format extension pixel-size
     local base=$work/world_$2
     image "$base.$2" "$1"
+    rm -f "$work/scratch"  # a --scratch file must not exist yet
     "$KETROVA" convert "$sheet" "$base.$3" --pixel-size "$4" --scratch "$work/scratch" ||
         fail "convert to .$3"
     IFS=, read -r g0 g1 g2 g3 g4 g5 <<<"$(geotransform "$base.$2")"
@@ -76,6 +77,7 @@ check_registration() {  # tab-file
     image "$base.tif" GTiff
     cp "$1" "$base.tab"
     for ext in tic rsf; do
+        rm -f "$work/scratch"
         "$KETROVA" convert "$1" "$base.$ext" --scratch "$work/scratch" || fail "$name to .$ext"
     done
     # Our points as "column row X Y", from the TIC and from the RSF.

@@ -29,6 +29,7 @@ expect_file() {
 run() {
     local want=$1
     shift
+    rm -f "$work/scratch"  # a --scratch file must not exist yet
     "$KETROVA" convert "$@" --scratch "$work/scratch" 2>"$work/stderr"
     local got=$?
     if [ "$got" -ne "$want" ]; then

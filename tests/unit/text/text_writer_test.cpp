@@ -62,6 +62,37 @@ TEST(TextWriter, ReplacingALongerFileLeavesNothingOfIt) {
     EXPECT_EQ(ReadBytes(path), "partial\r\n");
 }
 
+// The old file stays whole until Close() puts the new one in its place,
+// and nothing is left beside it afterwards.
+TEST(TextWriter, AnOutputReplacesTheOldFileOnlyWhenItCloses) {
+    TempDir dir;
+    std::string path = dir.Write("out.txt", "old\r\n");
+    ::chmod(path.c_str(), 0640);
+    {
+        TextWriter writer(path);
+        writer.Put(std::string(200000, 'n'));
+        EXPECT_EQ(ReadBytes(path), "old\r\n");
+        writer.Close();
+    }
+    EXPECT_EQ(ReadBytes(path), std::string(200000, 'n'));
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+}
+
+TEST(TextWriter, ALinkedDestinationIsReplacedAtItsTarget) {
+    TempDir dir;
+    std::string target = dir.Write("target.txt", "old");
+    std::string link = dir.File("link.txt");
+    fs::create_symlink("target.txt", link);
+    TextWriter writer(link);
+    writer.PutLine("new");
+    writer.Close();
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadBytes(target), "new\r\n");
+}
+
 TEST(TextWriter, LargeOutputArrivesWhole) {
     TempDir dir;
     std::string path = dir.File("out.txt");
