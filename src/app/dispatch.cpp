@@ -25,7 +25,7 @@ namespace {
 
 using enum DestinationTest;
 
-constexpr std::array<DispatchRow, 15> kDispatchTable = {{
+constexpr std::array<DispatchRow, 17> kDispatchTable = {{
     {"TIC", IgnoringCase, "rsf", "", ConvertTicToRsf, ConvertTicToRsf, "ConvertTicToRsf",
      "ConvertTicToRsf"},
     {"RSF", Exactly, "tic", "", ConvertRsfToTic, ConvertRsfToTic, "ConvertRsfToTic",
@@ -45,9 +45,14 @@ constexpr std::array<DispatchRow, 15> kDispatchTable = {{
      "BatchTabToWorld"},
     {"TAB", Exactly, "rsf", "", ConvertTabToRsf, BatchTabToRsf, "ConvertTabToRsf", "BatchTabToRsf"},
     {"TAB", Exactly, "tic", "", ConvertTabToTic, BatchTabToTic, "ConvertTabToTic", "BatchTabToTic"},
-    {"MET", Exactly, "rsf", "", ConvertMetToRsf, BatchMetToRsf, "ConvertMetToRsf", "BatchMetToRsf"},
+    {"MET", Exactly, "rsf", "", ConvertMetToRsf, BatchMetToRsf, "ConvertMetToRsf", "BatchMetToRsf",
+     false, false, MetToRsfRefusal},
     {"MET", Exactly, "poly", "", ConvertMetToPoly, BatchMetToPoly, "ConvertMetToPoly",
-     "BatchMetToPoly"},
+     "BatchMetToPoly", false, false, MetToPolyRefusal},
+    {"XML", Exactly, "rsf", "", ConvertMetToRsf, nullptr, "ConvertMetToRsf", "BatchXmlToRsf",
+     false, false, MetToRsfRefusal},
+    {"XML", Exactly, "poly", "", ConvertMetToPoly, nullptr, "ConvertMetToPoly", "BatchXmlToPoly",
+     false, false, MetToPolyRefusal},
     {"L1G", Any, "", "", ConvertL1gToBqw, ConvertL1gToBqw, "ConvertL1gToBqw", "ConvertL1gToBqw"},
     {"GLCF", Any, "", "", ConvertGlcfToBqw, ConvertGlcfToBqw, "ConvertGlcfToBqw",
      "ConvertGlcfToBqw"},
@@ -96,6 +101,11 @@ DispatchResult DispatchConversion(ConversionJob& job, const ConversionOptions& o
     // any file is touched, like a wrong pixel size.
     if (row->needsGridSize && !GridSizeAccepted(options.GridSizeText)) {
         return {DispatchOutcome::WrongGridSize, row};
+    }
+    if (row->refusal != nullptr) {
+        if (std::string reason = row->refusal(job, options); !reason.empty()) {
+            return {DispatchOutcome::Refused, row, std::move(reason)};
+        }
     }
     Conversion conversion = options.Batch ? row->batchOn : row->batchOff;
     if (conversion == nullptr) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "core/conversion.hpp"
@@ -30,6 +31,8 @@ struct DispatchRow {
     bool needsGeodeticDatabase = false;
     // The conversion samples a grid: the grid size must give two bands.
     bool needsGridSize = false;
+    // Why the run is refused before any file is touched, or "".
+    std::string (*refusal)(const ConversionJob&, const ConversionOptions&) = nullptr;
 };
 
 // Every row in order; the first that holds is taken.
@@ -43,11 +46,13 @@ enum class DispatchOutcome {
     WrongGridSize,   // kWrongGridSize: GGT to RSF with a grid size of one band
     NoConversion,    // no row takes the pair
     NotAvailable,    // the row's conversion is not part of this build
+    Refused,         // the row's refusal: DispatchResult::reason
 };
 
 struct DispatchResult {
     DispatchOutcome outcome;
     const DispatchRow* row = nullptr;
+    std::string reason = {};  // Refused
 };
 
 // What Begin does: the two checks, then the first row that takes the pair,

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "convert/met_xml.hpp"
 #include "text/text_case.hpp"
 
 namespace ketrova {
@@ -13,7 +14,10 @@ constexpr std::string_view kGgtFilter =
     "Polygon outlines for Arcview (*.poly)|*.poly|";
 constexpr std::string_view kBandPairFilter = "World file with header pair (*.bqw&*.hdr) |*.hdr|";
 
-constexpr std::array<SourceTypeRow, 8> kSourceTypes = {{
+constexpr std::string_view kMetDestinations =
+    "Geographic Transformer RSF (*.rsf) |*.rsf|Polygon outlines for Arcview (*.poly)|*.poly|";
+
+constexpr std::array<SourceTypeRow, 9> kSourceTypes = {{
     {"TIC", "Image Transformer reference file (TIC)",
      "Geographic Transformer RSF (*.rsf) |*.rsf| Image Transformer TIC (*.tic) |*.tic|"},
     {"RSF", "Geographic Transformer reference file (RSF)",
@@ -25,8 +29,9 @@ constexpr std::array<SourceTypeRow, 8> kSourceTypes = {{
      "Arcview World file (*.bpw) |*.bpw|Arcview World file (*.tfw) |*.tfw|"
      "Geographic Transformer RSF (*.rsf) |*.rsf|Image Transformer TIC (*.tic) |*.tic|"},
     // No conversion turns a metafile into a TIC, so none is offered.
-    {"MET", "HDF-EOS Metafile",
-     "Geographic Transformer RSF (*.rsf) |*.rsf|Polygon outlines for Arcview (*.poly)|*.poly|"},
+    {"MET", "HDF-EOS Metafile", kMetDestinations},
+    // The metafile as ECS XML; other XML is no source.
+    {"XML", "HDF-EOS Metafile (ECS XML)", kMetDestinations, IsGranuleMetadataXml},
     {"L1G", "L1G metadata container", kBandPairFilter},
     {"GLCF", "GLCF metadata container", kBandPairFilter},
 }};
@@ -37,7 +42,7 @@ constexpr std::string_view kPolyCaption = "Polygons for Arcview (POLY)";
 constexpr std::string_view kWorldCaption = "Arcview world file";
 constexpr std::string_view kBandPairCaption = "World file with header pair (BQW&HDR)";
 
-constexpr std::array<DestinationPairRow, 16> kDestinationPairs = {{
+constexpr std::array<DestinationPairRow, 18> kDestinationPairs = {{
     {"TIC", "TIC", kTicCaption, kNoOption, true, true},
     {"TIC", "RSF", kRsfCaption, kNoOption, false, false},
     {"RSF", "TIC", kTicCaption, kNoOption, false, false},
@@ -50,8 +55,10 @@ constexpr std::array<DestinationPairRow, 16> kDestinationPairs = {{
     {"TAB", "RSF", kRsfCaption, kNoOption, true, false},
     {"TAB", "TFW", kWorldCaption, kShowPixSize, true, false},
     {"TAB", "TIC", kTicCaption, kNoOption, true, false},
-    {"MET", "RSF", kRsfCaption, kNoOption, true, false},
+    {"MET", "RSF", kRsfCaption, kShowFrame, true, false},
     {"MET", "POLY", kPolyCaption, kShowL1B, true, false},
+    {"XML", "RSF", kRsfCaption, kShowFrame, false, false},
+    {"XML", "POLY", kPolyCaption, kShowL1B, false, false},
     {"L1G", "HDR", kBandPairCaption, kNoOption, false, false},
     {"GLCF", "HDR", kBandPairCaption, kNoOption, false, false},
 }};
@@ -120,6 +127,10 @@ SourceDerivation DeriveSourceFields(ConversionJob& job, std::string_view fullNam
     job.DstExt.clear();
     result.complete = true;
     result.type = FindSourceType(job.SrcType);
+    if (result.type != nullptr && result.type->accepts != nullptr &&
+        !result.type->accepts(job.SrcPath)) {
+        result.type = nullptr;
+    }
     if (result.type != nullptr) {
         job.DstFilter = result.type->dstFilter;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "core/conversion_job.hpp"
@@ -11,7 +12,8 @@ inline constexpr std::string_view kSourceFilter =
     "Image Transformer TIC (*.tic) |*.tic|Geographic Transformer RSF (*.rsf) |*.rsf|"
     "ScanView Transformation Matrix (*.ggt) |*.ggt|Landsat group refence information "
     "(*.lnd)|*.lnd|Mapinfo reference file (*.tab)|*.tab|HDF-EOS Metafile (*.met)|*.met|"
-    "L1G metadata container (*mtl.l1g)|*mtl.l1g|GLCF metadata container (*.glcf)|*.glcf|";
+    "L1G metadata container (*mtl.l1g)|*mtl.l1g|GLCF metadata container (*.glcf)|*.glcf|"
+    "ECS granule metadata (*.xml)|*.xml|";
 
 inline constexpr std::string_view kChooseSourceFirst = "Choose source file first!";
 
@@ -19,6 +21,8 @@ struct SourceTypeRow {
     std::string_view code;
     std::string_view caption;    // lblSrcType
     std::string_view dstFilter;  // the save dialog's filter
+    // A type that its name alone does not settle: whether the file is one.
+    bool (*accepts)(const std::string& path) = nullptr;
 };
 
 // Every row in order, for what lists them all (the window sizes its
@@ -37,6 +41,7 @@ enum OptionControl : unsigned {
     kShowType = 8,
     kShowPixSize = 16,
     kShowL1B = 32,
+    kShowFrame = 64,  // txtFrame
 };
 
 struct DestinationPairRow {

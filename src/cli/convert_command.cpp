@@ -22,7 +22,7 @@ namespace ketrova {
 
 namespace {
 
-constexpr std::string_view kSourceTypes = "TIC, RSF, GGT, LND, TAB, MET, L1G, GLCF";
+constexpr std::string_view kSourceTypes = "TIC, RSF, GGT, LND, TAB, MET, XML, L1G, GLCF";
 
 // What the dialogs report as the file title: the last path component.
 std::string_view FileTitle(std::string_view fullName) {
@@ -185,6 +185,9 @@ int RunConvert(ConvertRequest request, std::ostream& errors) {
             case DispatchOutcome::WrongGridSize:
                 errors << "ketrova: " << kWrongGridSize << '\n'
                        << "ketrova: give the grid size with --grid-size\n";
+                return kExitRefused;
+            case DispatchOutcome::Refused:
+                errors << "ketrova: " << result.reason << '\n';
                 return kExitRefused;
             case DispatchOutcome::NoConversion:
                 ExplainNoConversion(job, errors);

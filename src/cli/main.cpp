@@ -26,8 +26,10 @@ small letters:
   TAB   .tfw, .bpw          world file: --pixel-size                          batch
         .rsf, .tic          control points                                    batch
   LND   any name            one DATE_TIME.rsf per scene: --scene-type         batch
-  MET   .rsf                the four corners as control points                batch
-        .poly               footprint outline: --l1b                          batch
+  MET   .rsf                the four corners as control points: --frame       batch
+        .poly               footprint outline: --l1b (ASTER only)             batch
+  XML   .rsf, .poly         as MET, from ECS XML granule metadata (*.hdf.xml, or
+                            an .xml whose root is GranuleMetaDataFile)
   L1G   any name            a .bqw world file and a .hdr header per band
   GLCF  any name            a .bqw world file and a .hdr header per band
 LND, L1G and GLCF write into DESTINATION's folder and name their files after
@@ -91,7 +93,10 @@ int main(int argc, char** argv) {
             "LND to RSF: the scenes' corner pixels, Aster or Landsat (window: scene type list)")
         ->capture_default_str();
     convert->add_flag("--l1b", options.L1b,
-                      "MET to POLY: move the corners as for an L1B scene (window: L1B)");
+                      "MET to POLY: move the corners as for an ASTER L1B scene (window: L1B)");
+    convert->add_option("--frame", options.FrameText,
+                        "MET to RSF: the image the corners are tied to, COLUMNSxROWS, as 100x50; "
+                        "default the MODIS product's tile or 4100x4200 (window: Frame)");
     convert
         ->add_option(
             "--in-sys", options.InputSystem,

@@ -14,6 +14,7 @@ struct ConversionOptions {
     bool PairsOnly = false;                  // chkRsfPoly
     std::string SceneTypeText = "Aster";     // cmbType
     bool L1b = false;                        // chkL1B
+    std::string FrameText;                   // txtFrame: metafile RSF "COLSxROWS", "" for the product's own
     std::string InputSystem = "GK Zone 06";  // cmbInSys
     std::string OutputSystem = "Alb-Syb";    // cmbOutSys
     bool Batch = false;                      // chkBatch

@@ -130,6 +130,7 @@ void MainWindow::ResetWindowState() {
     // Unticking raises the switch's Click when batch mode was on.
     batch_->chkBatch->setChecked(false);
     single_->chkL1B->hide();
+    single_->txtFrame->hide();
     tabs_->SetTabAvailable(kBatchTab, false);
     tabs_->SetTabAvailable(kReprojectTab, false);
     single_->PrgBatch->hide();
@@ -193,7 +194,7 @@ void MainWindow::ApplyDestinationType() {
         {kShowRsfPoly, single_->chkRsfPoly}, {kShowInvert, single_->chkInvert},
         {kShowSample, single_->cmbSample},   {kShowSample, single_->lblSample},
         {kShowType, single_->cmbType},       {kShowPixSize, single_->cmbPixSize},
-        {kShowL1B, single_->chkL1B},
+        {kShowL1B, single_->chkL1B},         {kShowFrame, single_->txtFrame},
     };
     for (const auto& [bit, control] : options) {
         if ((pair->shown & bit) != 0) {
@@ -212,6 +213,7 @@ ConversionOptions MainWindow::SnapshotOptions() const {
     options.PairsOnly = single_->chkRsfPoly->isChecked();
     options.SceneTypeText = Bytes(single_->cmbType->currentText());
     options.L1b = single_->chkL1B->isChecked();
+    options.FrameText = Bytes(single_->txtFrame->text().trimmed());
     TakeReprojectOptions(reprojectState_, options);
     options.Batch = batch_->chkBatch->isChecked();
     return options;
@@ -238,6 +240,9 @@ void MainWindow::Begin() {
                 ShowMessage(
                     Text(options.Batch ? result.row->batchOnName : result.row->batchOffName) +
                     QStringLiteral(" is not available in this version"));
+                break;
+            case DispatchOutcome::Refused:
+                ShowMessage(Text(result.reason));
                 break;
             case DispatchOutcome::Ran:
             case DispatchOutcome::NoConversion:

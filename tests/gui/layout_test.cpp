@@ -108,7 +108,7 @@ void LayoutTest::qtFilterForm_data() {
         << "Image Transformer TIC (*.tic);;Geographic Transformer RSF (*.rsf);;ScanView "
            "Transformation Matrix (*.ggt);;Landsat group refence information (*.lnd);;Mapinfo "
            "reference file (*.tab);;HDF-EOS Metafile (*.met);;L1G metadata container "
-           "(*mtl.l1g);;GLCF metadata container (*.glcf)";
+           "(*mtl.l1g);;GLCF metadata container (*.glcf);;ECS granule metadata (*.xml)";
 }
 
 void LayoutTest::qtFilterForm() {
@@ -125,7 +125,7 @@ void LayoutTest::qtDialogReadsEveryPattern() {
     const SourceTypeRow* bandRow = FindSourceType("L1G");
     const std::pair<std::string_view, QStringList> filters[] = {
         {kSourceFilter,
-         {"*.tic", "*.rsf", "*.ggt", "*.lnd", "*.tab", "*.met", "*mtl.l1g", "*.glcf"}},
+         {"*.tic", "*.rsf", "*.ggt", "*.lnd", "*.tab", "*.met", "*mtl.l1g", "*.glcf", "*.xml"}},
         {ticRow->dstFilter, {"*.rsf", "*.tic"}},
         {bandRow->dstFilter, {"*.hdr"}},
     };
