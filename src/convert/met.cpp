@@ -152,10 +152,16 @@ MetFootprint ReadByExactScan(const ConversionJob& job, CleaningRules rules, Scan
                              const OdlGranule& odl) {
     WriteCleanCopy(job.SrcPath, job.TempFilePath, rules);
     ExactScan exact = ScanCleanCopy(job.TempFilePath, job.SrcPath, scan);
-    if (!exact.gRingSeen) {
-        return OdlFootprintOrFail(job.SrcPath, odl);
-    }
     MetFootprint footprint = exact.footprint;
+    if (!exact.gRingSeen) {
+        // What the tolerant reading finds replaces what the scan held.
+        MetFootprint own = OdlFootprintOrFail(job.SrcPath, odl);
+        footprint.latitude = own.latitude;
+        footprint.longitude = own.longitude;
+        footprint.cloudCover = own.cloudCover != 0 ? own.cloudCover : footprint.cloudCover;
+        footprint.dateText = !own.dateText.empty() ? own.dateText : footprint.dateText;
+        footprint.timeText = !own.timeText.empty() ? own.timeText : footprint.timeText;
+    }
     footprint.shortName = odl.footprint.shortName;
     bool ownLatitudes = IsOwnRing(footprint.latitude, odl.latitudeRings);
     bool ownLongitudes = IsOwnRing(footprint.longitude, odl.longitudeRings);
