@@ -9,8 +9,8 @@
 #include "convert/met_xml.hpp"
 #include "convert/metadata_text.hpp"
 #include "formats/control_points.hpp"
-#include "text/numbers.hpp"
 #include "formats/poly.hpp"
+#include "text/numbers.hpp"
 #include "text/text_case.hpp"
 #include "text/text_writer.hpp"
 
@@ -132,8 +132,8 @@ struct MetReading {
 };
 
 bool IsXmlSource(const std::string& path) {
-    return path.size() >= 4 && EqualsIgnoringCase(std::string_view(path).substr(path.size() - 4),
-                                                  ".xml");
+    return path.size() >= 4 &&
+           EqualsIgnoringCase(std::string_view(path).substr(path.size() - 4), ".xml");
 }
 
 bool IsOwnRing(const std::array<double, 4>& read, const std::vector<std::array<double, 4>>& rings) {
@@ -242,8 +242,8 @@ void WriteMetRsf(const std::string& path, const MetReading& reading, MetFrame fr
     WriteRsfHeader(rsf, static_cast<std::int64_t>(kCornerNames.size()));
     for (std::size_t k = 0; k < kCornerNames.size(); ++k) {
         std::size_t i = order[k];
-        WriteRsfRow(rsf, kCornerNames[k], pixels[k].first, pixels[k].second,
-                    footprint.latitude[i], footprint.longitude[i], "0.0");
+        WriteRsfRow(rsf, kCornerNames[k], pixels[k].first, pixels[k].second, footprint.latitude[i],
+                    footprint.longitude[i], "0.0");
     }
     rsf.Close();
 }
@@ -261,8 +261,7 @@ void WriteMetPoly(const std::string& path, const MetFootprint& footprint) {
 }  // namespace
 
 void ConvertMetToRsf(ConversionJob& job, const ConversionOptions& options) {
-    MetReading reading =
-        ReadMetafile(job, MetDetail::CornersOnly, CleaningRules{}, ScanForRsf);
+    MetReading reading = ReadMetafile(job, MetDetail::CornersOnly, CleaningRules{}, ScanForRsf);
     MetFrame frame = FrameOf(job, options, reading);
     WriteMetRsf(job.DstPath, reading, frame);
 }

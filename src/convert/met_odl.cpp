@@ -185,13 +185,12 @@ MetFootprint OdlFootprintOrFail(const std::string& path, const OdlGranule& granu
         throw *granule.fault;
     }
     if (!granule.hasLatitudes || !granule.hasLongitudes) {
-        throw ConversionError(path, 0,
-                              granule.hasLatitudes
-                                  ? "no G-ring longitudes (GRingPointLongitude) in the metafile"
-                              : granule.hasLongitudes
-                                  ? "no G-ring latitudes (GRingPointLatitude) in the metafile"
-                                  : "no G-ring (GRingPointLatitude, GRingPointLongitude) in the "
-                                    "metafile");
+        throw ConversionError(
+            path, 0,
+            granule.hasLatitudes    ? "no G-ring longitudes (GRingPointLongitude) in the metafile"
+            : granule.hasLongitudes ? "no G-ring latitudes (GRingPointLatitude) in the metafile"
+                                    : "no G-ring (GRingPointLatitude, GRingPointLongitude) in the "
+                                      "metafile");
     }
     return granule.footprint;
 }

@@ -17,9 +17,9 @@ struct OdlGranule {
     // its first four.
     std::vector<std::array<double, 4>> latitudeRings;
     std::vector<std::array<double, 4>> longitudeRings;
-    // The first SHORTNAME value, the first G-ring rings read, the first non-zero QAPERCENTCLOUDCOVER
-    // and with Everything the date and time of the SINGLEDATETIME group,
-    // else of RANGEBEGINNINGDATE and RANGEBEGINNINGTIME.
+    // The first SHORTNAME value, the first G-ring rings read, the first non-zero
+    // QAPERCENTCLOUDCOVER and with Everything the date and time of the SINGLEDATETIME group, else
+    // of RANGEBEGINNINGDATE and RANGEBEGINNINGTIME.
     MetFootprint footprint;
     bool hasLatitudes = false;
     bool hasLongitudes = false;

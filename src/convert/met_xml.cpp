@@ -34,9 +34,9 @@ std::string ShortNameOf(const XmlElement& root) {
 
 double NumberIn(const XmlElement& element, const std::string& path) {
     if (!IsDecimalNumber(element.text) || !std::isfinite(LeadingNumber(element.text))) {
-        throw ConversionError(path, element.line,
-                              "not a number in <" + element.name +
-                                  ">: " + QuoteForMessage(element.text));
+        throw ConversionError(
+            path, element.line,
+            "not a number in <" + element.name + ">: " + QuoteForMessage(element.text));
     }
     return LeadingNumber(element.text);
 }
@@ -68,9 +68,9 @@ void ReadBoundary(const XmlElement& root, const std::string& path, MetFootprint&
         }
     }
     if (points.size() < 4) {
-        throw ConversionError(path, boundary->line,
-                              "the G-ring boundary holds " + std::to_string(points.size()) +
-                                  " points, 4 are needed");
+        throw ConversionError(
+            path, boundary->line,
+            "the G-ring boundary holds " + std::to_string(points.size()) + " points, 4 are needed");
     }
     for (std::size_t i = 0; i < 4; ++i) {
         footprint.longitude[i] = NumberIn(ChildOrFail(*points[i], "PointLongitude", path), path);

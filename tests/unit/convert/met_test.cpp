@@ -7,8 +7,8 @@
 
 #include "convert/met_footprint.hpp"
 #include "core/conversion_error.hpp"
-#include "text/numbers.hpp"
 #include "support/test_support.hpp"
+#include "text/numbers.hpp"
 
 namespace ketrova {
 namespace {
@@ -177,7 +177,8 @@ TEST_F(MetConversion, CloudCoverIsTheFirstNonZeroAndEndsTheScanAfterIt) {
 }
 
 TEST_F(MetConversion, CloudCoverRoundsHalfToEven) {
-    std::string poly = Convert(ConvertMetToPoly, Metafile(QaCloud("12.5") + Latitudes() + Longitudes()), "poly");
+    std::string poly =
+        Convert(ConvertMetToPoly, Metafile(QaCloud("12.5") + Latitudes() + Longitudes()), "poly");
     EXPECT_EQ(poly.substr(0, 5), " 12\r\n");
 }
 
@@ -234,7 +235,8 @@ TEST_F(MetConversion, L1bMovesEachCornerByItsOwnEdges) {
 }
 
 TEST_F(MetConversion, CloudCoverBeyondSixteenBitsIsAnErrorAtItsLine) {
-    std::string source = dir_.Write("big.met", Metafile(QaCloud("40000") + Latitudes() + Longitudes()));
+    std::string source =
+        dir_.Write("big.met", Metafile(QaCloud("40000") + Latitudes() + Longitudes()));
     try {
         ConvertFile(ConvertMetToPoly, source, "poly");
         FAIL() << "no error";
@@ -310,7 +312,8 @@ std::string ExpectedRsf(const std::array<double, 4>& latitude,
                         const std::array<std::size_t, 4>& order, int columns, int rows) {
     const std::string last = std::to_string(columns - 1), bottom = std::to_string(rows - 1);
     const std::string pixels[] = {"\"NW\" 0 0 ", "\"NE\" 0 " + last + " ",
-                                  "\"SE\" " + bottom + " " + last + " ", "\"SW\" " + bottom + " 0 "};
+                                  "\"SE\" " + bottom + " " + last + " ",
+                                  "\"SW\" " + bottom + " 0 "};
     std::string rsf = "2 4\r\n";
     for (std::size_t k = 0; k < 4; ++k) {
         rsf += pixels[k] + "0.0 " + PlainNumber(latitude[order[k]]) + " " +
@@ -448,9 +451,10 @@ TEST_P(MetWithoutRing, IsAnErrorNamingTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     NoneOrHalf, MetWithoutRing,
-    ::testing::Values("GROUP = INVENTORYMETADATA\n  OBJECT = QAPERCENTCLOUDCOVER\n    VALUE = "
-                      "35\n  END_OBJECT = QAPERCENTCLOUDCOVER\nEND_GROUP = INVENTORYMETADATA\nEND\n",
-                      Metafile(Latitudes()), Metafile(Longitudes()), CapitalsLongitudes()));
+    ::testing::Values(
+        "GROUP = INVENTORYMETADATA\n  OBJECT = QAPERCENTCLOUDCOVER\n    VALUE = "
+        "35\n  END_OBJECT = QAPERCENTCLOUDCOVER\nEND_GROUP = INVENTORYMETADATA\nEND\n",
+        Metafile(Latitudes()), Metafile(Longitudes()), CapitalsLongitudes()));
 
 TEST_F(MetConversion, AnOdlGRingThatIsNotFourNumbersIsAnError) {
     for (std::string_view values : {"1, 2, 3", "1, 2, x, 4", "1, 2, 3, inf"}) {

@@ -53,8 +53,8 @@ TEST_P(RealXmlFiles, GiveTheCornersWhereTheyLie) {
     const RealXml& c = GetParam();
     std::string source = TestData("met/" + std::string(c.file));
     const std::string column(c.lastColumn), row(c.lastRow);
-    const std::string pixels[] = {"\"NW\" 0 0", "\"NE\" 0 " + column, "\"SE\" " + row + " " + column,
-                                  "\"SW\" " + row + " 0"};
+    const std::string pixels[] = {"\"NW\" 0 0", "\"NE\" 0 " + column,
+                                  "\"SE\" " + row + " " + column, "\"SW\" " + row + " 0"};
     std::string rsf = "2 4\r\n";
     for (std::size_t k = 0; k < 4; ++k) {
         rsf += pixels[k] + " 0.0 " + std::string(c.nwNeSeSw[k]) + " 0.00 1\r\n";
@@ -123,9 +123,8 @@ std::string Granule(std::string_view points) {
            "</Boundary>\n</GPolygon>\n</GranuleMetaDataFile>\n";
 }
 std::string Point(std::string_view longitude, std::string_view latitude = "1") {
-    return "<Point><PointLongitude>" + std::string(longitude) +
-           "</PointLongitude><PointLatitude>" + std::string(latitude) +
-           "</PointLatitude></Point>\n";
+    return "<Point><PointLongitude>" + std::string(longitude) + "</PointLongitude><PointLatitude>" +
+           std::string(latitude) + "</PointLatitude></Point>\n";
 }
 
 TEST_P(BadXmlFiles, IsAnErrorAtItsLineAndWritesNothing) {
@@ -138,8 +137,7 @@ TEST_P(BadXmlFiles, IsAnErrorAtItsLineAndWritesNothing) {
         } catch (const ConversionError& error) {
             EXPECT_EQ(error.File(), source);
             EXPECT_EQ(error.Line(), c.line) << error.Description();
-            EXPECT_NE(error.Description().find(c.reason), std::string::npos)
-                << error.Description();
+            EXPECT_NE(error.Description().find(c.reason), std::string::npos) << error.Description();
         }
         EXPECT_FALSE(std::filesystem::exists(dir_.File("out." + std::string(extension))));
     }
