@@ -25,6 +25,11 @@ DispatchResult DispatchConversion(ConversionJob& job, const ConversionOptions& o
     if ((row->options & kGridSizeOption) != 0 && !GridSizeAccepted(options.GridSizeText)) {
         return {DispatchOutcome::WrongGridSize, row};
     }
+    if (row->refusal != nullptr) {
+        if (std::string reason = row->refusal(job, options); !reason.empty()) {
+            return {DispatchOutcome::Refused, row, std::move(reason)};
+        }
+    }
     // Opening the destination would empty the source before it is read.
     if (row->test != DestinationTest::Any && !options.Batch && SameFile(job.SrcPath, job.DstPath)) {
         return {DispatchOutcome::SameFile, row};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "app/pair_table.hpp"
@@ -18,11 +19,13 @@ enum class DispatchOutcome {
     WrongGridSize,   // kWrongGridSize: a grid size of one band
     NoConversion,    // no row takes the pair
     SameFile,        // the destination is the source itself
+    Refused,         // the pair's own check: `reason` says why
 };
 
 struct DispatchResult {
     DispatchOutcome outcome;
     const PairRow* row = nullptr;
+    std::string reason = {};
 };
 
 inline constexpr std::string_view kDestinationIsSource =

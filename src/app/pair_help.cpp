@@ -11,7 +11,7 @@ namespace ketrova {
 
 namespace {
 
-constexpr std::array<std::pair<unsigned, std::string_view>, 7> kOptionFlags = {{
+constexpr std::array<std::pair<unsigned, std::string_view>, 8> kOptionFlags = {{
     {kPairsOnlyOption, "--pairs-only"},
     {kInvertOption, "--invert"},
     {kGridSizeOption, "--grid-size (1 to 10)"},
@@ -19,6 +19,7 @@ constexpr std::array<std::pair<unsigned, std::string_view>, 7> kOptionFlags = {{
     {kPixelSizeOption, "--pixel-size"},
     {kL1bOption, "--l1b"},
     {kSystemsOption, "--in-sys, --out-sys, --geodb"},
+    {kFrameOption, "--frame"},
 }};
 
 std::string Destination(const PairRow& row) {

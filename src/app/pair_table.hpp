@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "batch/batch_run.hpp"
@@ -28,7 +29,12 @@ enum PairOption : unsigned {
     // The Reproject tab, --in-sys, --out-sys, --geodb: a geodetic database
     // must be connected before the run.
     kSystemsOption = 64,
+    kFrameOption = 128,  // txtFrame, --frame
 };
+
+// A check of the pair's own that comes before anything is touched: the
+// reason to refuse the run, or "".
+using PairRefusal = std::string (*)(const ConversionJob&, const ConversionOptions&);
 
 // Everything about one pair of source type and destination. Adding a
 // conversion is one convert/ file and one row of PairTable().
@@ -51,6 +57,7 @@ struct PairRow {
     // The save dialog's entries for the pair: "description |pattern|" each.
     std::string_view filter = {};
     std::string_view help = {};  // what it makes, for the command line's help
+    PairRefusal refusal = {};    // none: no check of its own
 };
 
 // Every row in order; the dispatcher takes the first that holds.

@@ -43,6 +43,10 @@ SourceDerivation DeriveSourceFields(ConversionJob& job, std::string_view fullNam
     job.DstExt.clear();
     result.complete = true;
     result.type = FindSourceType(job.SrcType);
+    if (result.type != nullptr && result.type->accepts != nullptr &&
+        !result.type->accepts(job.SrcPath)) {
+        result.type = nullptr;
+    }
     if (result.type != nullptr) {
         job.DstFilter = DestinationFilter(result.type->code);
     }

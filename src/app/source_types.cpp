@@ -2,13 +2,14 @@
 
 #include <array>
 
+#include "convert/met_xml.hpp"
 #include "text/text_case.hpp"
 
 namespace ketrova {
 
 namespace {
 
-constexpr std::array<SourceTypeRow, 8> kSourceTypes = {{
+constexpr std::array<SourceTypeRow, 9> kSourceTypes = {{
     {"TIC", "Image Transformer reference file (TIC)", "Image Transformer TIC (*.tic) |*.tic|"},
     {"RSF", "Geographic Transformer reference file (RSF)",
      "Geographic Transformer RSF (*.rsf) |*.rsf|"},
@@ -20,6 +21,9 @@ constexpr std::array<SourceTypeRow, 8> kSourceTypes = {{
     {"MET", "HDF-EOS Metafile", "HDF-EOS Metafile (*.met)|*.met|"},
     {"L1G", "L1G metadata container", "L1G metadata container (*mtl.l1g)|*mtl.l1g|"},
     {"GLCF", "GLCF metadata container", "GLCF metadata container (*.glcf)|*.glcf|"},
+    // The metafile as ECS XML; other XML is no source.
+    {"XML", "HDF-EOS Metafile (ECS XML)", "ECS granule metadata (*.xml)|*.xml|",
+     IsGranuleMetadataXml},
 }};
 
 }  // namespace

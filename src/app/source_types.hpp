@@ -11,6 +11,9 @@ struct SourceTypeRow {
     std::string_view caption;  // lblSrcType
     // The open dialog's entry for the type: "description|pattern|".
     std::string_view filter;
+    // A test of the file's content where the name alone does not say the
+    // type; none: the name says it.
+    bool (*accepts)(const std::string& path) = nullptr;
 };
 
 // Every row in order, for what lists them all (the open dialog, the

@@ -124,6 +124,9 @@ int RunConvert(ConvertRequest request, std::ostream& errors) {
                 errors << "ketrova: " << kWrongPixelSize << '\n'
                        << "ketrova: give the pixel size, a positive number, with --pixel-size\n";
                 return kExitRefused;
+            case DispatchOutcome::Refused:
+                errors << "ketrova: " << EscapeForMessage(result.reason) << '\n';
+                return kExitRefused;
             case DispatchOutcome::SameFile:
                 errors << "ketrova: " << QuoteNameForMessage(job.DstPath) << ": "
                        << kDestinationIsSource << '\n';

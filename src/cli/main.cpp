@@ -73,7 +73,10 @@ int main(int argc, char** argv) {
             "LND to RSF: the scenes' corner pixels, Aster or Landsat (window: scene type list)")
         ->capture_default_str();
     convert->add_flag("--l1b", options.L1b,
-                      "MET to POLY: move the corners as for an L1B scene (window: L1B)");
+                      "MET to POLY: move the corners as for an ASTER L1B scene (window: L1B)");
+    convert->add_option("--frame", options.FrameText,
+                        "MET to RSF: the image the corners are tied to, COLUMNSxROWS, as 100x50; "
+                        "default the MODIS product's tile or 4100x4200 (window: Frame)");
     convert
         ->add_option(
             "--in-sys", options.InputSystem,

@@ -1,11 +1,17 @@
 #include "convert/met.hpp"
 
+#include <algorithm>
+
 #include "convert/met_footprint.hpp"
+#include "convert/met_frame.hpp"
+#include "convert/met_geometry.hpp"
 #include "convert/met_odl.hpp"
+#include "convert/met_xml.hpp"
 #include "convert/metadata_text.hpp"
 #include "formats/control_points.hpp"
 #include "formats/poly.hpp"
 #include "text/numbers.hpp"
+#include "text/text_case.hpp"
 #include "text/text_writer.hpp"
 
 namespace ketrova {
@@ -119,38 +125,124 @@ ExactScan ScanForPoly(TextReader& reader) {
     return scan;
 }
 
-// Metafiles that spell their objects in capitals and pad the equals sign
-// pass none of the exact tests; without this their footprint came out as
-// zeros with no word of failure. Files the exact tests match keep their
-// old reading.
-MetFootprint FootprintOf(const ConversionJob& job, const ExactScan& scan, MetDetail detail) {
-    MetFootprint footprint = scan.footprint;
-    if (!scan.gRingSeen) {
-        ReadOdlFootprint(job.SrcPath, detail, footprint);
+// What the conversions read from a source, and how it was read.
+struct MetReading {
+    MetFootprint footprint;
+    bool modis = false;
+};
+
+bool IsXmlSource(const std::string& path) {
+    return path.size() >= 4 &&
+           EqualsIgnoringCase(std::string_view(path).substr(path.size() - 4), ".xml");
+}
+
+bool IsOwnRing(const std::array<double, 4>& read, const std::vector<std::array<double, 4>>& rings) {
+    return std::find(rings.begin(), rings.end(), read) != rings.end();
+}
+
+// ASTER and metafiles without a MODIS short name: the exact scan of the
+// cleaned copy, its cloud cover and label. Its corners must be one of the
+// file's own rings: where it read values the file does not hold (a VALUE
+// in capitals, "Value=(" without blanks, a scan stopped before the ring)
+// it gave zeros or shifted numbers, and the tolerant reading's ring is
+// taken. Metafiles that spell their objects in capitals pass none of the
+// exact tests and are read as ODL throughout.
+template <class Scan>
+MetFootprint ReadByExactScan(const ConversionJob& job, CleaningRules rules, Scan scan,
+                             const OdlGranule& odl) {
+    WriteCleanCopy(job.SrcPath, job.TempFilePath, rules);
+    ExactScan exact = ScanCleanCopy(job.TempFilePath, job.SrcPath, scan);
+    MetFootprint footprint = exact.footprint;
+    if (!exact.gRingSeen) {
+        // What the tolerant reading finds replaces what the scan held.
+        MetFootprint own = OdlFootprintOrFail(job.SrcPath, odl);
+        footprint.latitude = own.latitude;
+        footprint.longitude = own.longitude;
+        footprint.cloudCover = own.cloudCover != 0 ? own.cloudCover : footprint.cloudCover;
+        footprint.dateText = !own.dateText.empty() ? own.dateText : footprint.dateText;
+        footprint.timeText = !own.timeText.empty() ? own.timeText : footprint.timeText;
+    }
+    footprint.shortName = odl.footprint.shortName;
+    bool ownLatitudes = IsOwnRing(footprint.latitude, odl.latitudeRings);
+    bool ownLongitudes = IsOwnRing(footprint.longitude, odl.longitudeRings);
+    if (!ownLatitudes || !ownLongitudes) {
+        MetFootprint own = OdlFootprintOrFail(job.SrcPath, odl);
+        footprint.latitude = ownLatitudes ? footprint.latitude : own.latitude;
+        footprint.longitude = ownLongitudes ? footprint.longitude : own.longitude;
     }
     return footprint;
 }
 
-struct PixelCorner {
-    std::string_view name;
-    double row;
-    double column;
-};
+template <class Scan>
+MetReading ReadMetafile(const ConversionJob& job, MetDetail detail, CleaningRules rules,
+                        Scan scan) {
+    if (IsXmlSource(job.SrcPath)) {
+        MetFootprint footprint = ReadXmlGranule(job.SrcPath);
+        bool modis = IsModisProduct(footprint.shortName);
+        return {std::move(footprint), modis};
+    }
+    OdlGranule odl = ReadOdlGranule(job.SrcPath, detail);
+    if (IsModisProduct(odl.footprint.shortName)) {
+        return {OdlFootprintOrFail(job.SrcPath, odl), true};
+    }
+    return {ReadByExactScan(job, rules, scan, odl), false};
+}
 
-// The corner pixels of a 4200-row, 4100-column image, in G-ring order.
-constexpr std::array<PixelCorner, 4> kPixelCorners = {{
-    {"NW", 0, 0},
-    {"NE", 0, 4099},
-    {"SE", 4199, 4099},
-    {"SW", 4199, 0},
-}};
+std::string ShortNameOf(const std::string& path) {
+    if (IsXmlSource(path)) {
+        return XmlGranuleShortName(path);
+    }
+    try {
+        return ReadOdlGranule(path, MetDetail::CornersOnly).footprint.shortName;
+    } catch (const ConversionError&) {
+        return {};
+    }
+}
 
-void WriteMetRsf(const std::string& path, const MetFootprint& footprint) {
+std::string L1bRefusal(std::string_view shortName) {
+    return "The L1B switch (--l1b) is for ASTER scenes only; " + std::string(shortName) +
+           " is a MODIS product";
+}
+
+MetFrame FrameOf(const ConversionJob& job, const ConversionOptions& options,
+                 const MetReading& reading) {
+    if (!options.FrameText.empty()) {
+        std::optional<MetFrame> frame = ParseFrameText(options.FrameText);
+        if (!frame) {
+            throw ConversionError(job.SrcPath, 0, WrongFrameText(options.FrameText));
+        }
+        return *frame;
+    }
+    if (!reading.modis) {
+        return kAsterFrame;
+    }
+    std::optional<MetFrame> frame = ModisTileFrame(reading.footprint.shortName);
+    if (!frame) {
+        throw ConversionError(job.SrcPath, 0,
+                              "the frame of the MODIS product " + reading.footprint.shortName +
+                                  " is not known; give its columns and rows with --frame "
+                                  "COLUMNSxROWS (as --frame 2400x2400)");
+    }
+    return *frame;
+}
+
+constexpr std::array<std::string_view, 4> kCornerNames = {"NW", "NE", "SE", "SW"};
+
+// A MODIS ring starts where its product starts it, so its points are named
+// by where they lie; an ASTER ring is named in the order the file lists it.
+void WriteMetRsf(const std::string& path, const MetReading& reading, MetFrame frame) {
+    const MetFootprint& footprint = reading.footprint;
+    std::array<std::size_t, 4> order =
+        reading.modis ? CornersByGeometry(footprint) : std::array<std::size_t, 4>{0, 1, 2, 3};
+    const double lastRow = static_cast<double>(frame.rows - 1);
+    const double lastColumn = static_cast<double>(frame.columns - 1);
+    const std::array<std::pair<double, double>, 4> pixels = {
+        {{0, 0}, {0, lastColumn}, {lastRow, lastColumn}, {lastRow, 0}}};
     TextWriter rsf(path);
-    WriteRsfHeader(rsf, static_cast<std::int64_t>(kPixelCorners.size()));
-    for (std::size_t i = 0; i < kPixelCorners.size(); ++i) {
-        const PixelCorner& corner = kPixelCorners[i];
-        WriteRsfRow(rsf, corner.name, corner.row, corner.column, footprint.latitude[i],
+    WriteRsfHeader(rsf, static_cast<std::int64_t>(kCornerNames.size()));
+    for (std::size_t k = 0; k < kCornerNames.size(); ++k) {
+        std::size_t i = order[k];
+        WriteRsfRow(rsf, kCornerNames[k], pixels[k].first, pixels[k].second, footprint.latitude[i],
                     footprint.longitude[i], "0.0");
     }
     rsf.Close();
@@ -168,20 +260,41 @@ void WriteMetPoly(const std::string& path, const MetFootprint& footprint) {
 
 }  // namespace
 
-void ConvertMetToRsf(ConversionJob& job, const ConversionOptions&) {
-    WriteCleanCopy(job.SrcPath, job.TempFilePath, CleaningRules{});
-    ExactScan scan = ScanCleanCopy(job.TempFilePath, job.SrcPath, ScanForRsf);
-    WriteMetRsf(job.DstPath, FootprintOf(job, scan, MetDetail::CornersOnly));
+void ConvertMetToRsf(ConversionJob& job, const ConversionOptions& options) {
+    MetReading reading = ReadMetafile(job, MetDetail::CornersOnly, CleaningRules{}, ScanForRsf);
+    MetFrame frame = FrameOf(job, options, reading);
+    WriteMetRsf(job.DstPath, reading, frame);
 }
 
 void ConvertMetToPoly(ConversionJob& job, const ConversionOptions& options) {
-    WriteCleanCopy(job.SrcPath, job.TempFilePath, CleaningRules{.dropValueAndQuotes = true});
-    ExactScan scan = ScanCleanCopy(job.TempFilePath, job.SrcPath, ScanForPoly);
-    MetFootprint footprint = FootprintOf(job, scan, MetDetail::Everything);
+    MetReading reading = ReadMetafile(job, MetDetail::Everything,
+                                      CleaningRules{.dropValueAndQuotes = true}, ScanForPoly);
+    if (options.L1b && reading.modis) {
+        throw ConversionError(job.SrcPath, 0, L1bRefusal(reading.footprint.shortName));
+    }
+    MetFootprint& footprint = reading.footprint;
+    // Made continuous first, so that the L1B extents are measured across
+    // 180 degrees too.
+    footprint.longitude = ContinuousLongitudes(footprint.longitude);
     if (options.L1b) {
         ApplyL1bAdjustment(footprint);
     }
     WriteMetPoly(job.DstPath, footprint);
+}
+
+std::string MetToRsfRefusal(const ConversionJob&, const ConversionOptions& options) {
+    if (!options.FrameText.empty() && !ParseFrameText(options.FrameText)) {
+        return WrongFrameText(options.FrameText);
+    }
+    return {};
+}
+
+std::string MetToPolyRefusal(const ConversionJob& job, const ConversionOptions& options) {
+    if (!options.L1b) {
+        return {};
+    }
+    std::string shortName = ShortNameOf(job.SrcPath);
+    return IsModisProduct(shortName) ? L1bRefusal(shortName) : std::string();
 }
 
 }  // namespace ketrova

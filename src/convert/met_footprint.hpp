@@ -7,10 +7,11 @@
 
 namespace ketrova {
 
-// What a metafile says about its scene: the G-ring's four corners in the
+// What a metafile says about its scene: its product, the G-ring's four corners in the
 // order the metafile lists them, the cloud cover, and the acquisition date
 // and time as their texts stood.
 struct MetFootprint {
+    std::string shortName;  // the product, "MOD14A1", "AST_L1B"; "" when not given
     std::array<double, 4> latitude{};
     std::array<double, 4> longitude{};
     std::int64_t cloudCover = 0;  // within the 16-bit range

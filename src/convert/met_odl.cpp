@@ -1,7 +1,6 @@
 #include "convert/met_odl.hpp"
 
 #include <cmath>
-#include <optional>
 
 #include "core/conversion_error.hpp"
 #include "formats/odl.hpp"
@@ -13,38 +12,78 @@ namespace ketrova {
 namespace {
 
 struct Found {
-    std::optional<std::array<double, 4>> latitude;
-    std::optional<std::array<double, 4>> longitude;
-    std::int64_t cloudCover = 0;
     std::optional<std::string> singleDate, singleTime, rangeDate, rangeTime;
 };
 
-class OdlFootprintReader {
+class OdlGranuleReader {
   public:
-    OdlFootprintReader(const std::string& path, MetDetail detail) : path_(path), detail_(detail) {}
+    OdlGranuleReader(const std::string& path, MetDetail detail, OdlGranule& granule)
+        : path_(path), detail_(detail), granule_(granule) {}
 
     void Visit(const OdlAttribute& attribute) {
+        // A SHORTNAME may also stand as a plain attribute.
+        if (OdlNameIs(attribute.name, "SHORTNAME") && granule_.footprint.shortName.empty()) {
+            granule_.footprint.shortName = OdlUnquoted(attribute.value);
+        }
         if (attribute.blocks.empty() || !OdlNameIs(attribute.name, "VALUE")) {
             return;
         }
         const std::string& object = attribute.blocks.back();
-        // Only the first ring is read, so a later one cannot fail the run.
-        if (OdlNameIs(object, "GRINGPOINTLATITUDE")) {
-            if (!found_.latitude) {
-                found_.latitude = Corners(attribute, "GRINGPOINTLATITUDE");
+        if (OdlNameIs(object, "SHORTNAME")) {
+            if (granule_.footprint.shortName.empty()) {
+                granule_.footprint.shortName = OdlUnquoted(attribute.value);
             }
+        } else if (OdlNameIs(object, "GRINGPOINTLATITUDE")) {
+            KeepRing(attribute, "GRINGPOINTLATITUDE", granule_.latitudeRings,
+                     granule_.footprint.latitude, granule_.hasLatitudes);
         } else if (OdlNameIs(object, "GRINGPOINTLONGITUDE")) {
-            if (!found_.longitude) {
-                found_.longitude = Corners(attribute, "GRINGPOINTLONGITUDE");
+            KeepRing(attribute, "GRINGPOINTLONGITUDE", granule_.longitudeRings,
+                     granule_.footprint.longitude, granule_.hasLongitudes);
+        } else if (OdlNameIs(object, "QAPERCENTCLOUDCOVER")) {
+            if (detail_ == MetDetail::Everything && granule_.footprint.cloudCover == 0) {
+                Guarded([&] { granule_.footprint.cloudCover = CloudCover(attribute); });
             }
         } else if (detail_ == MetDetail::Everything) {
-            VisitLabelParts(attribute, object);
+            VisitDateAndTime(attribute, object);
         }
     }
 
-    const Found& Result() const { return found_; }
+    void Finish() {
+        KeepText(found_.singleDate, found_.rangeDate, 10, granule_.footprint.dateText);
+        KeepText(found_.singleTime, found_.rangeTime, 8, granule_.footprint.timeText);
+    }
 
   private:
+    template <class Step>
+    void Guarded(Step step) {
+        try {
+            step();
+        } catch (const ConversionError& error) {
+            if (!granule_.fault) {
+                granule_.fault = error;
+            }
+        }
+    }
+
+    void KeepRing(const OdlAttribute& attribute, std::string_view object,
+                  std::vector<std::array<double, 4>>& rings, std::array<double, 4>& first,
+                  bool& has) {
+        // A later ring serves only to recognise what an exact scan read, so
+        // one that is not four numbers cannot fail the run.
+        if (has) {
+            try {
+                rings.push_back(Corners(attribute, object));
+            } catch (const ConversionError&) {
+            }
+            return;
+        }
+        Guarded([&] {
+            first = Corners(attribute, object);
+            rings.push_back(first);
+            has = true;
+        });
+    }
+
     template <class T>
     static void KeepFirst(std::optional<T>& slot, T value) {
         if (!slot) {
@@ -52,13 +91,9 @@ class OdlFootprintReader {
         }
     }
 
-    void VisitLabelParts(const OdlAttribute& attribute, const std::string& object) {
+    void VisitDateAndTime(const OdlAttribute& attribute, const std::string& object) {
         std::string text(OdlUnquoted(attribute.value));
-        if (OdlNameIs(object, "QAPERCENTCLOUDCOVER")) {
-            if (found_.cloudCover == 0) {
-                found_.cloudCover = CloudCover(attribute);
-            }
-        } else if (OdlNameIs(object, "CALENDARDATE") && InSingleDateTime(attribute)) {
+        if (OdlNameIs(object, "CALENDARDATE") && InSingleDateTime(attribute)) {
             KeepFirst(found_.singleDate, text);
         } else if (OdlNameIs(object, "TIMEOFDAY") && InSingleDateTime(attribute)) {
             KeepFirst(found_.singleTime, text);
@@ -76,6 +111,17 @@ class OdlFootprintReader {
             }
         }
         return false;
+    }
+
+    // A single date and time says when the scene was taken; the beginning
+    // of the range stands in for what it lacks.
+    static void KeepText(const std::optional<std::string>& preferred,
+                         const std::optional<std::string>& otherwise, std::size_t length,
+                         std::string& text) {
+        const std::optional<std::string>& found = preferred ? preferred : otherwise;
+        if (found) {
+            text = found->substr(0, length);
+        }
     }
 
     double Number(const OdlAttribute& attribute, std::string_view item) const {
@@ -113,36 +159,41 @@ class OdlFootprintReader {
 
     const std::string& path_;
     MetDetail detail_;
+    OdlGranule& granule_;
     Found found_;
 };
 
-// A single date and time says when the scene was taken; the beginning of
-// the range stands in for what it lacks.
-void KeepText(const std::optional<std::string>& preferred,
-              const std::optional<std::string>& otherwise, std::size_t length, std::string& text) {
-    const std::optional<std::string>& found = preferred ? preferred : otherwise;
-    if (found) {
-        text = found->substr(0, length);
-    }
-}
-
 }  // namespace
 
-bool ReadOdlFootprint(const std::string& path, MetDetail detail, MetFootprint& footprint) {
-    OdlFootprintReader reader(path, detail);
-    ReadOdl(path, [&reader](const OdlAttribute& attribute) { reader.Visit(attribute); });
-    const Found& found = reader.Result();
-    if (!found.latitude && !found.longitude) {
-        return false;
+OdlGranule ReadOdlGranule(const std::string& path, MetDetail detail) {
+    OdlGranule granule;
+    OdlGranuleReader reader(path, detail, granule);
+    try {
+        ReadOdl(path, [&reader](const OdlAttribute& attribute) { reader.Visit(attribute); });
+    } catch (const ConversionError& error) {
+        // A file that cannot be opened is no reading at all.
+        if (error.Line() == 0) {
+            throw;
+        }
+        granule.fault = error;
     }
-    footprint.latitude = found.latitude.value_or(std::array<double, 4>{});
-    footprint.longitude = found.longitude.value_or(std::array<double, 4>{});
-    if (found.cloudCover != 0) {
-        footprint.cloudCover = found.cloudCover;
+    reader.Finish();
+    return granule;
+}
+
+MetFootprint OdlFootprintOrFail(const std::string& path, const OdlGranule& granule) {
+    if (granule.fault) {
+        throw *granule.fault;
     }
-    KeepText(found.singleDate, found.rangeDate, 10, footprint.dateText);
-    KeepText(found.singleTime, found.rangeTime, 8, footprint.timeText);
-    return true;
+    if (!granule.hasLatitudes || !granule.hasLongitudes) {
+        throw ConversionError(
+            path, 0,
+            granule.hasLatitudes    ? "no G-ring longitudes (GRingPointLongitude) in the metafile"
+            : granule.hasLongitudes ? "no G-ring latitudes (GRingPointLatitude) in the metafile"
+                                    : "no G-ring (GRingPointLatitude, GRingPointLongitude) in the "
+                                      "metafile");
+    }
+    return granule.footprint;
 }
 
 }  // namespace ketrova

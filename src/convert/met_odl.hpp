@@ -1,20 +1,38 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "convert/met_footprint.hpp"
+#include "core/conversion_error.hpp"
 
 namespace ketrova {
 
 enum class MetDetail { CornersOnly, Everything };
 
-// Reads a metafile as ODL, names in any case: the corners from the first
-// GRINGPOINTLATITUDE and GRINGPOINTLONGITUDE objects, and with Everything
-// the first non-zero QAPERCENTCLOUDCOVER and the date and time of the
-// SINGLEDATETIME group, else of RANGEBEGINNINGDATE and RANGEBEGINNINGTIME.
-// What it finds replaces what the footprint held; the rest stays. False,
-// and the footprint untouched, when the file has no G-ring object. A
-// G-ring or cloud cover that is not a number is a ConversionError.
-bool ReadOdlFootprint(const std::string& path, MetDetail detail, MetFootprint& footprint);
+// What a tolerant ODL reading (names in any case) finds in a metafile.
+struct OdlGranule {
+    // Every G-ring object that holds four numbers or more, in file order:
+    // its first four.
+    std::vector<std::array<double, 4>> latitudeRings;
+    std::vector<std::array<double, 4>> longitudeRings;
+    // The first SHORTNAME value, the first G-ring rings read, the first non-zero
+    // QAPERCENTCLOUDCOVER and with Everything the date and time of the SINGLEDATETIME group, else
+    // of RANGEBEGINNINGDATE and RANGEBEGINNINGTIME.
+    MetFootprint footprint;
+    bool hasLatitudes = false;
+    bool hasLongitudes = false;
+    // The first fault met (a ring not of four numbers, a cloud cover out
+    // of range, a list left open): kept, not thrown, so that a reading
+    // which does not need what it spoiled can go on.
+    std::optional<ConversionError> fault;
+};
+
+OdlGranule ReadOdlGranule(const std::string& path, MetDetail detail);
+
+// The footprint of a tolerant reading, or its fault; a file without both
+// G-ring objects is an error naming the file.
+MetFootprint OdlFootprintOrFail(const std::string& path, const OdlGranule& granule);
 
 }  // namespace ketrova

@@ -8,12 +8,13 @@ namespace ketrova {
 // command line fills it from its flags. Defaults are the controls'
 // initial values.
 struct ConversionOptions {
-    std::string PixelSizeText = "PixSize";   // cmbPixSize
-    std::string GridSizeText = "Combo1";     // cmbSample
-    bool Invert = false;                     // chkInvert
-    bool PairsOnly = false;                  // chkRsfPoly
-    std::string SceneTypeText = "Aster";     // cmbType
-    bool L1b = false;                        // chkL1B
+    std::string PixelSizeText = "PixSize";  // cmbPixSize
+    std::string GridSizeText = "Combo1";    // cmbSample
+    bool Invert = false;                    // chkInvert
+    bool PairsOnly = false;                 // chkRsfPoly
+    std::string SceneTypeText = "Aster";    // cmbType
+    bool L1b = false;                       // chkL1B
+    std::string FrameText;  // txtFrame: metafile RSF "COLSxROWS", "" for the product's own
     std::string InputSystem = "GK Zone 06";  // cmbInSys
     std::string OutputSystem = "Alb-Syb";    // cmbOutSys
     bool Batch = false;                      // chkBatch

@@ -131,6 +131,7 @@ void MainWindow::ResetWindowState() {
     // Unticking raises the switch's Click when batch mode was on.
     batch_->chkBatch->setChecked(false);
     single_->chkL1B->hide();
+    single_->txtFrame->hide();
     tabs_->SetTabAvailable(kBatchTab, false);
     tabs_->SetTabAvailable(kReprojectTab, false);
     single_->PrgBatch->hide();
@@ -194,7 +195,7 @@ void MainWindow::ApplyDestinationType() {
         {kPairsOnlyOption, single_->chkRsfPoly}, {kInvertOption, single_->chkInvert},
         {kGridSizeOption, single_->cmbSample},   {kGridSizeOption, single_->lblSample},
         {kSceneTypeOption, single_->cmbType},    {kPixelSizeOption, single_->cmbPixSize},
-        {kL1bOption, single_->chkL1B},
+        {kL1bOption, single_->chkL1B},           {kFrameOption, single_->txtFrame},
     };
     for (const auto& [bit, control] : options) {
         if ((pair->options & bit) != 0) {
@@ -213,6 +214,7 @@ ConversionOptions MainWindow::SnapshotOptions() const {
     options.PairsOnly = single_->chkRsfPoly->isChecked();
     options.SceneTypeText = Bytes(single_->cmbType->currentText());
     options.L1b = single_->chkL1B->isChecked();
+    options.FrameText = Bytes(single_->txtFrame->text().trimmed());
     TakeReprojectOptions(reprojectState_, options);
     options.Batch = batch_->chkBatch->isChecked();
     return options;
@@ -234,6 +236,9 @@ void MainWindow::Begin() {
                 break;
             case DispatchOutcome::WrongGridSize:
                 ShowMessage(Text(kWrongGridSize));
+                break;
+            case DispatchOutcome::Refused:
+                ShowMessage(Text(result.reason));
                 break;
             case DispatchOutcome::SameFile:
                 ShowMessage(QStringLiteral("File: ") + Text(job_.DstPath) + QLatin1Char('\n') +

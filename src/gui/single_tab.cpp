@@ -127,6 +127,11 @@ SingleTab::SingleTab(TwipLayout& layout) {
     layout.Place(chkRsfPoly, {2880, 1680, 1095, 375});
     chkL1B = Make<WrapCheckBox>(this, "chkL1B", QStringLiteral("L1B"));
     layout.Place(chkL1B, {2880, 1800, 1095, 255});
+    txtFrame = Make<QLineEdit>(this, "txtFrame");
+    txtFrame->setPlaceholderText(QStringLiteral("Frame"));
+    txtFrame->setToolTip(
+        QStringLiteral("Image columns x rows, as 2400x2400; empty for the product's own"));
+    layout.Place(txtFrame, {3120, 1680, 852, 315});
 
     cmdBegin = Make<QPushButton>(this, "cmdBegin", QStringLiteral("Begin"));
     layout.Place(cmdBegin, {120, 1800, 972, 252});

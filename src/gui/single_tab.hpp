@@ -37,6 +37,7 @@ class SingleTab : public QWidget {
     QComboBox* cmbType;
     WrapCheckBox* chkRsfPoly;
     WrapCheckBox* chkL1B;
+    QLineEdit* txtFrame;  // a metafile RSF's frame, COLUMNSxROWS; empty: the product's own
     QPushButton* cmdBegin;
     QPushButton* cmdCancel;
     QLabel* imgSize;  // the image probe's picture box, never shown

@@ -48,6 +48,44 @@ for metafile in "$TEST_DATA"/met/*.hdf.met; do
     [ "$(sed -n 3p "$work/real.poly")" != $' 0\r' ] || fail "$metafile: zero outline"
 done
 
+# MODIS refusals: --l1b is for ASTER (2); a product of unknown frame names
+# --frame and writes nothing; --frame sets any frame; a wrong one is refused.
+modis="$TEST_DATA/met/MOD14A1.A2000049.h00v10.006.2015041132152.hdf.met"
+expect_status() {
+    local want=$1
+    shift
+    set +e
+    convert "$@" 2>"$work/err"
+    local got=$?
+    set -e
+    [ "$got" -eq "$want" ] || fail "$*: exit $got, wanted $want: $(cat "$work/err")"
+}
+expect_status 2 "$modis" "$work/l1b-modis.poly" --l1b
+grep -q -- "--l1b" "$work/err" || fail "--l1b refusal: $(cat "$work/err")"
+[ -e "$work/l1b-modis.poly" ] && fail "--l1b on MODIS wrote its destination"
+sed 's/MOD14A1/MOD99Z1/' "$modis" >"$work/unknown.met"
+expect_status 1 "$work/unknown.met" "$work/unknown.rsf"
+grep -q -- "--frame" "$work/err" || fail "unknown product: $(cat "$work/err")"
+[ -e "$work/unknown.rsf" ] && fail "unknown product wrote its destination"
+convert "$work/unknown.met" "$work/unknown.rsf" --frame 100x50
+[ "$(sed -n 4p "$work/unknown.rsf")" = $'"SE" 49 99 0.0 -19.1742696755989 -172.470355262569 0.00 1\r' ] ||
+    fail "--frame 100x50: $(cat "$work/unknown.rsf")"
+for frame in 100 x50 1x50 100x50x2 -100x50 abc; do
+    expect_status 2 "$modis" "$work/frame.rsf" --frame "$frame"
+done
+
+# ECS XML: a source by its name or its root, the same bytes as its twin.
+cp "$TEST_DATA/met/MOD14A1.A2000049.h00v10.twin.xml" "$work/twin.xml"
+convert "$work/twin.xml" "$work/twin.rsf"
+convert "$modis" "$work/odl.rsf"
+cmp "$work/twin.rsf" "$work/odl.rsf" || fail "XML twin RSF"
+expect_status 2 "$work/twin.xml" "$work/twin-l1b.poly" --l1b
+printf '<?xml version="1.0"?>\n<Other/>\n' >"$work/other.xml"
+expect_status 2 "$work/other.xml" "$work/other.rsf"
+printf '<GranuleMetaDataFile>\n<GPolygon>\n</Boundary>\n' >"$work/broken.hdf.xml"
+expect_status 1 "$work/broken.hdf.xml" "$work/broken.rsf"
+grep -q "broken.hdf.xml:3: malformed XML" "$work/err" || fail "malformed XML: $(cat "$work/err")"
+
 # A metafile cut short stops with the file and the line.
 printf 'GROUP = X\r\n  OBJECT = GRingPointLatitude\r\n' >"$work/cut.met"
 set +e

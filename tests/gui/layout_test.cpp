@@ -109,7 +109,7 @@ void LayoutTest::qtFilterForm_data() {
         << "Image Transformer TIC (*.tic);;Geographic Transformer RSF (*.rsf);;ScanView "
            "Transformation Matrix (*.ggt);;Landsat group refence information (*.lnd);;Mapinfo "
            "reference file (*.tab);;HDF-EOS Metafile (*.met);;L1G metadata container "
-           "(*mtl.l1g);;GLCF metadata container (*.glcf)";
+           "(*mtl.l1g);;GLCF metadata container (*.glcf);;ECS granule metadata (*.xml)";
 }
 
 void LayoutTest::qtFilterForm() {
@@ -124,7 +124,7 @@ void LayoutTest::qtFilterForm() {
 void LayoutTest::qtDialogReadsEveryPattern() {
     const std::pair<std::string, QStringList> filters[] = {
         {SourceFilter(),
-         {"*.tic", "*.rsf", "*.ggt", "*.lnd", "*.tab", "*.met", "*mtl.l1g", "*.glcf"}},
+         {"*.tic", "*.rsf", "*.ggt", "*.lnd", "*.tab", "*.met", "*mtl.l1g", "*.glcf", "*.xml"}},
         {DestinationFilter("TIC"), {"*.rsf", "*.tic"}},
         {DestinationFilter("L1G"), {"*.hdr"}},
     };

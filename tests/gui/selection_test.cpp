@@ -100,7 +100,7 @@ void SelectionTest::sourceTypeGivesCaptionAndFilter() {
                             "(*.rsf);;ScanView Transformation Matrix (*.ggt);;Landsat group "
                             "refence information (*.lnd);;Mapinfo reference file (*.tab);;HDF-EOS "
                             "Metafile (*.met);;L1G metadata container (*mtl.l1g);;GLCF metadata "
-                            "container (*.glcf)"));
+                            "container (*.glcf);;ECS granule metadata (*.xml)"));
     QCOMPARE(h.dialogs.shown[1].kind, QStringLiteral("save"));
     QCOMPARE(h.dialogs.shown[1].filter, filter);
 }

@@ -124,14 +124,29 @@ TEST_F(MetConversion, ScratchCopyStaysAfterTheRun) {
     EXPECT_NE(scratch.find("Value = 2000-05-17\r\n"), std::string::npos);
 }
 
-TEST_F(MetConversion, ValueInCapitalsKeepsTheRsfButShiftsTheOutline) {
-    std::string metafile = Metafile(GRing("Latitude", "50.1, 50.3, 49.2, 49.0", "VALUE") +
-                                    GRing("Longitude", "30.2, 31.4, 31.5, 30.3", "VALUE"));
+const std::string kExpectedPoly =
+    CrLf({" 0", "_", " 30.2", " 50.1", " 31.4", " 50.3", " 31.5", " 49.2", " 30.3", " 49"});
+
+// Where the exact scan reads numbers the file does not hold (the word and
+// the equals sign as two zeros, a ring shifted by one field, a scan that
+// stops before the ring), the file's own ring is written.
+class MetMisreadRing : public MetConversion, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(MetMisreadRing, GivesTheFilesOwnRing) {
+    std::string metafile = Metafile(GetParam());
     EXPECT_EQ(Convert(ConvertMetToRsf, metafile, "rsf"), kExpectedRsf);
-    // The word and the equals sign stay in the line and read as two zeros.
-    EXPECT_EQ(Convert(ConvertMetToPoly, metafile, "poly"),
-              CrLf({" 0", "_", " 0", " 0", " 0", " 0", " 30.2", " 50.1", " 31.4", " 50.3"}));
+    EXPECT_EQ(Convert(ConvertMetToPoly, metafile, "poly"), kExpectedPoly);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ExactScan, MetMisreadRing,
+    ::testing::Values(GRing("Latitude", "50.1, 50.3, 49.2, 49.0", "VALUE") +
+                          GRing("Longitude", "30.2, 31.4, 31.5, 30.3", "VALUE"),
+                      "            OBJECT = GRingPointLatitude\r\n              NUM_VAL = 4\r\n"
+                      "              Value=(50.1, 50.3, 49.2, 49.0)\r\n"
+                      "            END_OBJECT = GRingPointLatitude\r\n" +
+                          Longitudes(),
+                      Longitudes() + Latitudes()));
 
 TEST_F(MetConversion, EndObjectLinesTriggerNothing) {
     // Were they taken, the reads after them would run past the end.
@@ -141,16 +156,6 @@ TEST_F(MetConversion, EndObjectLinesTriggerNothing) {
     EXPECT_EQ(
         Convert(ConvertMetToPoly, metafile, "poly"),
         CrLf({" 7", "_", " 30.2", " 50.1", " 31.4", " 50.3", " 31.5", " 49.2", " 30.3", " 49"}));
-}
-
-TEST_F(MetConversion, RsfStopsAtTheLongitudesAndTheOutlineReadsOn) {
-    std::string metafile = Metafile(Longitudes() + Latitudes());
-    EXPECT_EQ(Convert(ConvertMetToRsf, metafile, "rsf"),
-              CrLf({"2 4", "\"NW\" 0 0 0.0 0 30.2 0.00 1", "\"NE\" 0 4099 0.0 0 31.4 0.00 1",
-                    "\"SE\" 4199 4099 0.0 0 31.5 0.00 1", "\"SW\" 4199 0 0.0 0 30.3 0.00 1"}));
-    EXPECT_EQ(
-        Convert(ConvertMetToPoly, metafile, "poly"),
-        CrLf({" 0", "_", " 30.2", " 50.1", " 31.4", " 50.3", " 31.5", " 49.2", " 30.3", " 49"}));
 }
 
 TEST_F(MetConversion, LaterLatitudesReplaceEarlierOnes) {
@@ -165,14 +170,15 @@ TEST_F(MetConversion, CloudCoverIsTheFirstNonZeroAndEndsTheScanAfterIt) {
     EXPECT_EQ(poly.substr(0, 5), " 35\r\n");
     EXPECT_EQ(Numbers(poly).at(2), 30.2);
 
-    // With 35 first, the scan ends at the second: the G-ring after it is
-    // not read.
+    // With 35 first, the scan ends at the second, before the G-ring: the
+    // ring is the file's own all the same.
     poly = Convert(ConvertMetToPoly, Metafile(QaCloud("35") + QaCloud("80") + gRing), "poly");
-    EXPECT_EQ(poly, CrLf({" 35", "_", " 0", " 0", " 0", " 0", " 0", " 0", " 0", " 0"}));
+    EXPECT_EQ(poly, " 35" + kExpectedPoly.substr(2));
 }
 
 TEST_F(MetConversion, CloudCoverRoundsHalfToEven) {
-    std::string poly = Convert(ConvertMetToPoly, Metafile(QaCloud("12.5") + Latitudes()), "poly");
+    std::string poly =
+        Convert(ConvertMetToPoly, Metafile(QaCloud("12.5") + Latitudes() + Longitudes()), "poly");
     EXPECT_EQ(poly.substr(0, 5), " 12\r\n");
 }
 
@@ -229,7 +235,8 @@ TEST_F(MetConversion, L1bMovesEachCornerByItsOwnEdges) {
 }
 
 TEST_F(MetConversion, CloudCoverBeyondSixteenBitsIsAnErrorAtItsLine) {
-    std::string source = dir_.Write("big.met", Metafile(QaCloud("40000") + Latitudes()));
+    std::string source =
+        dir_.Write("big.met", Metafile(QaCloud("40000") + Latitudes() + Longitudes()));
     try {
         ConvertFile(ConvertMetToPoly, source, "poly");
         FAIL() << "no error";
@@ -285,30 +292,47 @@ TEST_F(MetConversion, AMissingSourceWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(job.TempFilePath));
 }
 
-// Metafiles in capitals with padded equals signs, which no exact test
-// matches, are read as ODL.
+// Real MODIS metafiles, in capitals with padded equals signs, read as ODL.
+// Their rings start at the south-west corner; the RSF names the corners by
+// where they lie and ties them to the product's tile, and the outline runs
+// on across 180 degrees.
 struct RealMetafile {
     std::string_view file;
     std::array<double, 4> latitude;
     std::array<double, 4> longitude;
+    std::array<std::size_t, 4> nwNeSeSw;  // indices into the file's ring
+    int cells;
+    std::array<double, 4> drawnLongitude;
     std::string_view cloud;
     std::string_view label;
 };
 
+std::string ExpectedRsf(const std::array<double, 4>& latitude,
+                        const std::array<double, 4>& longitude,
+                        const std::array<std::size_t, 4>& order, int columns, int rows) {
+    const std::string last = std::to_string(columns - 1), bottom = std::to_string(rows - 1);
+    const std::string pixels[] = {"\"NW\" 0 0 ", "\"NE\" 0 " + last + " ",
+                                  "\"SE\" " + bottom + " " + last + " ",
+                                  "\"SW\" " + bottom + " 0 "};
+    std::string rsf = "2 4\r\n";
+    for (std::size_t k = 0; k < 4; ++k) {
+        rsf += pixels[k] + "0.0 " + PlainNumber(latitude[order[k]]) + " " +
+               PlainNumber(longitude[order[k]]) + " 0.00 1\r\n";
+    }
+    return rsf;
+}
+
 class RealMetafiles : public MetConversion, public ::testing::WithParamInterface<RealMetafile> {};
 
-TEST_P(RealMetafiles, CornersAreTheGRingTheFileLists) {
+TEST_P(RealMetafiles, CornersByWhereTheyLieOnTheProductsTile) {
     const RealMetafile& c = GetParam();
     std::string source = TestData("met/" + std::string(c.file));
-    std::string rsf = "2 4\r\n";
-    const char* names[] = {"\"NW\" 0 0 ", "\"NE\" 0 4099 ", "\"SE\" 4199 4099 ", "\"SW\" 4199 0 "};
     std::string poly = CrLf({c.cloud, c.label});
     for (std::size_t i = 0; i < 4; ++i) {
-        rsf += std::string(names[i]) + "0.0 " + PlainNumber(c.latitude[i]) + " " +
-               PlainNumber(c.longitude[i]) + " 0.00 1\r\n";
-        poly += CrLf({StrNumber(c.longitude[i]), StrNumber(c.latitude[i])});
+        poly += CrLf({StrNumber(c.drawnLongitude[i]), StrNumber(c.latitude[i])});
     }
-    EXPECT_EQ(ConvertFile(ConvertMetToRsf, source, "rsf"), rsf);
+    EXPECT_EQ(ConvertFile(ConvertMetToRsf, source, "rsf"),
+              ExpectedRsf(c.latitude, c.longitude, c.nwNeSeSw, c.cells, c.cells));
     EXPECT_EQ(ConvertFile(ConvertMetToPoly, source, "poly"), poly);
 }
 
@@ -318,16 +342,27 @@ INSTANTIATE_TEST_SUITE_P(
         RealMetafile{"MOD14A1.A2000049.h00v10.006.2015041132152.hdf.met",
                      {-19.1890069799026, -9.97540516645831, -9.98350640613325, -19.1742696755989},
                      {179.856249822416, -179.999629443379, -172.614437015981, -172.470355262569},
+                     {1, 2, 3, 0},
+                     1200,
+                     {179.856249822416, -179.999629443379 + 360, -172.614437015981 + 360,
+                      -172.470355262569 + 360},
                      " 0",
                      "180200_000000"},
         RealMetafile{
             "MYD13Q1.A2002185.h00v09.006.2015149071135.hdf.met",
             {-9.99897818038112, 0.0068192428090709, -5.67120187035294e-06, -9.99094976958276},
             {179.92847338047, -179.999951699336, -169.991725713781, -169.920139762593},
+            {1, 2, 3, 0},
+            4800,
+            {179.92847338047, -179.999951699336 + 360, -169.991725713781 + 360,
+             -169.920139762593 + 360},
             " 65",
             "04072002_000000"},
         RealMetafile{"MOD09GQ.A2016358.h13v04.006.2016360104606.hdf.met",
                      {39.7936609663571, 49.9999999955098, 50.0582088302458, 39.8336587906012},
+                     {-65.1500390235674, -77.7861913287703, -62.1190949180196, -52.0093987755666},
+                     {1, 2, 3, 0},
+                     4800,
                      {-65.1500390235674, -77.7861913287703, -62.1190949180196, -52.0093987755666},
                      " 0",
                      "23122016_134500"}));
@@ -344,13 +379,18 @@ TEST_F(MetConversion, RealMetafileWithLfAndCrLfGivesTheSameOutline) {
                     TestData("met/MOD14A1.A2000049.h00v10.006.2015041132152.hdf.met"), "poly"));
 }
 
-std::string CapitalsGRing(std::string_view latitudes) {
-    return "    OBJECT                 = GRINGPOINTLATITUDE\n"
+std::string CapitalsGRing(std::string_view latitudes, std::string_view object = "LATITUDE") {
+    return "    OBJECT                 = GRINGPOINT" + std::string(object) +
+           "\n"
            "      NUM_VAL              = 4\n"
            "      VALUE                = (" +
            std::string(latitudes) +
            ")\n"
-           "    END_OBJECT             = GRINGPOINTLATITUDE\n";
+           "    END_OBJECT             = GRINGPOINT" +
+           std::string(object) + "\n";
+}
+std::string CapitalsLongitudes() {
+    return CapitalsGRing("7, 8, 9, 10", "LONGITUDE");
 }
 
 TEST_F(MetConversion, OdlReadingTakesSingleDateTimeAndTheFirstNonZeroCloudCover) {
@@ -368,10 +408,11 @@ TEST_F(MetConversion, OdlReadingTakesSingleDateTimeAndTheFirstNonZeroCloudCover)
         "  GROUP = SINGLEDATETIME\n"
         "    OBJECT = CALENDARDATE\n      VALUE = \"2001-01-20\"\n    END_OBJECT = CALENDARDATE\n"
         "  END_GROUP = SINGLEDATETIME\n" +
-        CapitalsGRing("1.5, 2.5, 3.5, 4.5") + "END_GROUP = INVENTORYMETADATA\nEND\n";
+        CapitalsGRing("1.5, 2.5, 3.5, 4.5") + CapitalsLongitudes() +
+        "END_GROUP = INVENTORYMETADATA\nEND\n";
     EXPECT_EQ(
         Convert(ConvertMetToPoly, metafile, "poly"),
-        CrLf({" 35", "200101_134500", " 0", " 1.5", " 0", " 2.5", " 0", " 3.5", " 0", " 4.5"}));
+        CrLf({" 35", "200101_134500", " 7", " 1.5", " 8", " 2.5", " 9", " 3.5", " 10", " 4.5"}));
 }
 
 TEST_F(MetConversion, OdlReadingLeavesTheExactCloudCoverWhenItFindsNone) {
@@ -384,22 +425,36 @@ TEST_F(MetConversion, OdlReadingLeavesTheExactCloudCoverWhenItFindsNone) {
         "  END_OBJECT = ADDITIONALATTRIBUTENAME\n"
         "  OBJECT = PARAMETERVALUE\n\n\n\n\n\n    22\n"
         "  END_OBJECT = PARAMETERVALUE\n" +
-        CapitalsGRing("1.5, 2.5, 3.5, 4.5") + "END_GROUP = INVENTORYMETADATA\n";
+        CapitalsGRing("1.5, 2.5, 3.5, 4.5") + CapitalsLongitudes() +
+        "END_GROUP = INVENTORYMETADATA\n";
     EXPECT_EQ(Convert(ConvertMetToPoly, metafile, "poly"),
-              CrLf({" 22", "_", " 0", " 1.5", " 0", " 2.5", " 0", " 3.5", " 0", " 4.5"}));
+              CrLf({" 22", "_", " 7", " 1.5", " 8", " 2.5", " 9", " 3.5", " 10", " 4.5"}));
 }
 
-TEST_F(MetConversion, AMetafileWithoutAnyGRingKeepsZeros) {
-    std::string metafile =
-        "GROUP = INVENTORYMETADATA\n"
-        "  OBJECT = QAPERCENTCLOUDCOVER\n    VALUE = 35\n  END_OBJECT = QAPERCENTCLOUDCOVER\n"
-        "END_GROUP = INVENTORYMETADATA\nEND\n";
-    EXPECT_EQ(Convert(ConvertMetToRsf, metafile, "rsf"),
-              CrLf({"2 4", "\"NW\" 0 0 0.0 0 0 0.00 1", "\"NE\" 0 4099 0.0 0 0 0.00 1",
-                    "\"SE\" 4199 4099 0.0 0 0 0.00 1", "\"SW\" 4199 0 0.0 0 0 0.00 1"}));
-    EXPECT_EQ(Convert(ConvertMetToPoly, metafile, "poly"),
-              CrLf({" 0", "_", " 0", " 0", " 0", " 0", " 0", " 0", " 0", " 0"}));
+// A metafile that lacks a ring gave zeros for it; now it writes nothing.
+class MetWithoutRing : public MetConversion, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(MetWithoutRing, IsAnErrorNamingTheFile) {
+    std::string source = dir_.Write("scene.met", GetParam());
+    for (Conversion convert : {ConvertMetToRsf, ConvertMetToPoly}) {
+        try {
+            ConvertFile(convert, source, "out");
+            FAIL() << "no error";
+        } catch (const ConversionError& error) {
+            EXPECT_EQ(error.File(), source);
+            EXPECT_NE(error.Description().find("no G-ring"), std::string::npos)
+                << error.Description();
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir_.File("scene.out")));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    NoneOrHalf, MetWithoutRing,
+    ::testing::Values(
+        "GROUP = INVENTORYMETADATA\n  OBJECT = QAPERCENTCLOUDCOVER\n    VALUE = "
+        "35\n  END_OBJECT = QAPERCENTCLOUDCOVER\nEND_GROUP = INVENTORYMETADATA\nEND\n",
+        Metafile(Latitudes()), Metafile(Longitudes()), CapitalsLongitudes()));
 
 TEST_F(MetConversion, AnOdlGRingThatIsNotFourNumbersIsAnError) {
     for (std::string_view values : {"1, 2, 3", "1, 2, x, 4", "1, 2, 3, inf"}) {
@@ -413,8 +468,9 @@ TEST_F(MetConversion, AnOdlGRingThatIsNotFourNumbersIsAnError) {
         }
     }
     // A longer ring gives its first four points.
-    std::string rsf = Convert(ConvertMetToRsf, CapitalsGRing("1, 2, 3, 4, 5"), "rsf");
-    EXPECT_NE(rsf.find("\"SW\" 4199 0 0.0 4 0 0.00 1"), std::string::npos);
+    std::string rsf =
+        Convert(ConvertMetToRsf, CapitalsGRing("1, 2, 3, 4, 5") + CapitalsLongitudes(), "rsf");
+    EXPECT_NE(rsf.find("\"SW\" 4199 0 0.0 4 10 0.00 1"), std::string::npos);
 }
 
 }  // namespace
