@@ -18,7 +18,7 @@ small letters is GLCF), and what each becomes, by DESTINATION's extension in
 small letters:
   TIC   .rsf (any case)     RSF control points
         .tic                reprojected TIC: --in-sys, --out-sys, --geodb     batch
-  RSF   .tic                TIC control points (a point labelled "2" is dropped)
+  RSF   .tic                TIC control points, every row after the header
         .poly               outline through the points: --pairs-only          batch
   GGT   .tic                every grid node: --invert
         .rsf                a sample of the nodes: --grid-size (1 to 10)
