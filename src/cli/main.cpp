@@ -17,7 +17,8 @@ constexpr const char* kConversions =
 small letters is GLCF), and what each becomes, by DESTINATION's extension in
 small letters:
   TIC   .rsf (any case)     RSF control points
-        .tic                reprojected TIC: --in-sys, --out-sys, --geodb     batch
+        .tic                map pair reprojected: --in-sys, --out-sys,        batch
+                            --geodb; --both-pairs: the image pair too
   RSF   .tic                TIC control points, every row after the header
         .poly               outline through the points: --pairs-only          batch
   GGT   .tic                every grid node: --invert
@@ -104,6 +105,9 @@ int main(int argc, char** argv) {
             "TIC to TIC: the destination's Albers system (window: Reproject tab, right list)")
         ->capture_default_str()
         ->check(CLI::IsMember(Names(ketrova::kOutputSystems, [](auto e) { return e.entry; })));
+    convert->add_flag("--both-pairs", options.BothPairs,
+                      "TIC to TIC: reproject the image pair too, not only the map pair (window: "
+                      "Reproject the image pair too)");
     convert->add_option("--geodb", request.geodbPath,
                         "TIC to TIC: the geodetic database (window: Reproject tab, ...; default: "
                         "the geocalc.dat installed with ketrova)");

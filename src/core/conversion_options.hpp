@@ -16,7 +16,10 @@ struct ConversionOptions {
     bool L1b = false;                        // chkL1B
     std::string InputSystem = "GK Zone 06";  // cmbInSys
     std::string OutputSystem = "Alb-Syb";    // cmbOutSys
-    bool Batch = false;                      // chkBatch
+    // TIC to TIC: reproject the image pair (pixel positions) as well as the
+    // map pair, as earlier versions did.
+    bool BothPairs = false;  // chkBothPairs
+    bool Batch = false;      // chkBatch
 };
 
 }  // namespace ketrova

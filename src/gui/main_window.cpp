@@ -213,6 +213,7 @@ ConversionOptions MainWindow::SnapshotOptions() const {
     options.SceneTypeText = Bytes(single_->cmbType->currentText());
     options.L1b = single_->chkL1B->isChecked();
     TakeReprojectOptions(reprojectState_, options);
+    options.BothPairs = reproject_->chkBothPairs->isChecked();
     options.Batch = batch_->chkBatch->isChecked();
     return options;
 }

@@ -100,9 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
         LabelCase{"SecondOfThree", ReadBytes(TestData("tic_rsf/three.rsf")),
                   CrLf({"10 20 350 870", "30.5 40 360.25 880", "-5 0 1E+16 -0.0001"})},
         LabelCase{"OnlyRow", CrLf({"2 1", "\"2\" 7 8 0 9 10 0 1"}), CrLf({"8 7 10 9"})},
-        LabelCase{"FirstAndLast",
-                  CrLf({"2 3", "\"2\" 1 1 0 1 1 0 1", "\"1\" 2 2 0 2 2 0 1", "\"2\" 3 3 0 3 3 0 1"}),
-                  CrLf({"1 1 1 1", "2 2 2 2", "3 3 3 3"})}),
+        LabelCase{
+            "FirstAndLast",
+            CrLf({"2 3", "\"2\" 1 1 0 1 1 0 1", "\"1\" 2 2 0 2 2 0 1", "\"2\" 3 3 0 3 3 0 1"}),
+            CrLf({"1 1 1 1", "2 2 2 2", "3 3 3 3"})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TicRsf, RoundTripKeepsEveryPointAndLosesTheSignOfY) {
