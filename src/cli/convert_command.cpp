@@ -6,7 +6,6 @@
 #include <ostream>
 #include <string_view>
 
-#include "core/conversion_job.hpp"
 #include "app/dispatch.hpp"
 #include "app/geodb_connection.hpp"
 #include "app/install_layout.hpp"
@@ -14,6 +13,7 @@
 #include "app/reproject_tab.hpp"
 #include "app/selection.hpp"
 #include "core/conversion_error.hpp"
+#include "core/conversion_job.hpp"
 #include "system/file_probe.hpp"
 #include "text/numbers.hpp"
 #include "text/text_case.hpp"
@@ -155,6 +155,9 @@ int RunConvert(ConvertRequest request, std::ostream& errors) {
         request.options.Batch = true;
     }
     job.GeoCalcDbPath = request.geodbPath;
+    job.Warned = [&errors](const std::string& message) {
+        errors << "ketrova: warning: " << message << '\n';
+    };
     if (!request.scratchPath.empty() && ScratchEndangersAFile(request.scratchPath, request, job)) {
         errors << "ketrova: --scratch " << request.scratchPath
                << ": the scratch file must be neither the source nor the destination, nor in a "
@@ -169,8 +172,8 @@ int RunConvert(ConvertRequest request, std::ostream& errors) {
     }
 
     try {
-        job.TempFilePath = !request.scratchPath.empty() ? request.scratchPath
-                                                        : DefaultScratchPath();
+        job.TempFilePath =
+            !request.scratchPath.empty() ? request.scratchPath : DefaultScratchPath();
         DispatchResult result = DispatchConversion(job, request.options);
         switch (result.outcome) {
             case DispatchOutcome::Ran:

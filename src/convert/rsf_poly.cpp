@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "system/file_probe.hpp"
 #include "formats/poly.hpp"
+#include "system/file_probe.hpp"
 #include "text/text_reader.hpp"
 #include "text/text_writer.hpp"
 
@@ -51,6 +51,9 @@ bool HasPairedImage(const std::string& rsfPath) {
 
 void ConvertRsfToPoly(ConversionJob& job, const ConversionOptions& options) {
     if (options.PairsOnly && !HasPairedImage(job.SrcPath)) {
+        // Finishing in silence would read as success: say why nothing came.
+        job.Warn(job.SrcPath + ": no outline was written: \"pairs only\" is on and no image (" +
+                 job.SrcBase + ".jpg, .tif or .bmp, in any case) stands beside the RSF");
         return;
     }
     TextReader rsf(job.SrcPath);

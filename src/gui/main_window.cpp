@@ -98,6 +98,7 @@ MainWindow::MainWindow(const WindowServices& services)
         single_->PrgBatch->setValue(qRound(value));
         single_->PrgBatch->repaint();
     };
+    job_.Warned = [this](const std::string& message) { ShowMessage(Text(message)); };
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this] { EndProgram(); });
 
