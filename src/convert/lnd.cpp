@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "formats/control_points.hpp"
 #include "core/conversion_error.hpp"
+#include "formats/control_points.hpp"
 #include "system/file_probe.hpp"
 #include "system/scratch_file.hpp"
 #include "text/text_case.hpp"
@@ -255,8 +255,9 @@ void ConvertLndToRsf(ConversionJob& job, const ConversionOptions& options, Image
     while (scenes.Next(scene)) {
         PadSceneName(scene);
         std::string name = scene.date + "_" + scene.time;
-        if (FileExists(job.SrcDir + name + ".jpg")) {
-            MeasureImage(job, name + ".jpg", probe);
+        // Cameras and copies from other systems write .JPG as often as .jpg.
+        if (std::optional<std::string> image = FindInAnyCase(job.SrcDir + name + ".", "jpg")) {
+            MeasureImage(job, image->substr(job.SrcDir.size()), probe);
             TakeImageSize(job, corners);
         }
         WriteSceneRsf(job.DstDir + name + ".rsf", scene, corners);

@@ -17,32 +17,12 @@ constexpr int kRsfFields = 8;
 constexpr int kMapYField = 4;
 constexpr int kMapXField = 5;
 
-char Capital(char c) {
-    return static_cast<char>(c - 'a' + 'A');
-}
-
-// Each of the eight spellings of a three-letter extension, small letters
-// first: a few probes, where listing the folder would cost a batch dearly.
-bool ExistsInAnyCase(std::string stem, std::string_view extension) {
-    std::size_t at = stem.size();
-    stem += extension;
-    for (unsigned capitals = 0; capitals < (1u << extension.size()); ++capitals) {
-        for (std::size_t i = 0; i < extension.size(); ++i) {
-            stem[at + i] = (capitals >> i & 1u) != 0 ? Capital(extension[i]) : extension[i];
-        }
-        if (FileExists(stem)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 bool HasPairedImage(const std::string& rsfPath) {
     std::string stem = rsfPath.substr(0, rsfPath.size() < 3 ? 0 : rsfPath.size() - 3);
     for (std::string_view extension : kImageExtensions) {
-        if (ExistsInAnyCase(stem, extension)) {
+        if (FindInAnyCase(stem, extension)) {
             return true;
         }
     }
