@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "system/folder_listing.hpp"
 #include "core/conversion_error.hpp"
 #include "system/file_probe.hpp"
+#include "system/folder_listing.hpp"
+#include "system/folder_making.hpp"
 #include "text/numbers.hpp"
 
 namespace ketrova {
@@ -85,6 +86,8 @@ void RunBatch(ConversionJob& job, const ConversionOptions& options, const BatchD
         }
     }
 
+    // The destination folder may be new (a --batch-dir or a folder typed in).
+    MakeFolders(job.DstDir);
     double runningSum = 0;
     std::int64_t done = 0;
     for (const ListedFile& file : files) {

@@ -114,10 +114,9 @@ int main(int argc, char** argv) {
     convert->add_flag(
         "--batch", options.Batch,
         "Convert every matching file of SOURCE's folder (window: Turn Batch mode on)");
-    convert
-        ->add_option("--batch-dir", request.batchDir,
-                     "The batch's destination folder; implies --batch (window: Batch tab, ...)")
-        ->check(CLI::ExistingDirectory);
+    convert->add_option("--batch-dir", request.batchDir,
+                        "The batch's destination folder, made when missing; implies --batch "
+                        "(window: Batch tab, ...)");
     convert->add_option("--scratch", request.scratchPath,
                         "The scratch file; give each parallel run its own (window: none)");
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "convert/ggt_grid.hpp"
-#include "text/numbers.hpp"
 #include "formats/poly.hpp"
+#include "text/numbers.hpp"
 #include "text/text_writer.hpp"
 
 namespace ketrova {

@@ -4,8 +4,8 @@
 #include "convert/met_odl.hpp"
 #include "convert/metadata_text.hpp"
 #include "formats/control_points.hpp"
-#include "text/numbers.hpp"
 #include "formats/poly.hpp"
+#include "text/numbers.hpp"
 #include "text/text_writer.hpp"
 
 namespace ketrova {

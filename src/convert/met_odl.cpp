@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "core/conversion_error.hpp"
-#include "text/numbers.hpp"
 #include "formats/odl.hpp"
+#include "text/numbers.hpp"
 #include "text/text_reader.hpp"
 
 namespace ketrova {
