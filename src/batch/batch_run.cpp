@@ -6,6 +6,7 @@
 #include "core/conversion_error.hpp"
 #include "system/file_probe.hpp"
 #include "system/folder_listing.hpp"
+#include "system/folder_making.hpp"
 #include "text/numbers.hpp"
 #include "text/text_case.hpp"
 
@@ -82,6 +83,8 @@ void RunBatch(ConversionJob& job, const ConversionOptions& options, std::string_
         }
     }
 
+    // The destination folder may be new (a --batch-dir or a folder typed in).
+    MakeFolders(job.DstDir);
     double runningSum = 0;
     std::int64_t done = 0;
     // Sources that differ only in case (a.tab, a.TAB) map to one output:

@@ -85,6 +85,9 @@ int RunConvert(ConvertRequest request, std::ostream& errors) {
         request.options.Batch = true;
     }
     job.GeoCalcDbPath = request.geodbPath;
+    job.Warned = [&errors](const std::string& message) {
+        errors << "ketrova: warning: " << EscapeForMessage(message) << '\n';
+    };
     if (!request.scratchPath.empty() &&
         ScratchEndangersAFile(request.scratchPath, request.source, request.destination, job,
                               request.options.Batch)) {

@@ -89,16 +89,18 @@ int main(int argc, char** argv) {
             "TIC to TIC: the destination's Albers system (window: Reproject tab, right list)")
         ->capture_default_str()
         ->check(CLI::IsMember(ketrova::OutputSystemEntries()));
+    convert->add_flag("--both-pairs", options.BothPairs,
+                      "TIC to TIC: reproject the image pair too, not only the map pair (window: "
+                      "Reproject the image pair too)");
     convert->add_option("--geodb", request.geodbPath,
                         "TIC to TIC: the geodetic database (window: Reproject tab, ...; default: "
                         "the geocalc.dat installed with ketrova)");
     convert->add_flag(
         "--batch", options.Batch,
         "Convert every matching file of SOURCE's folder (window: Turn Batch mode on)");
-    convert
-        ->add_option("--batch-dir", request.batchDir,
-                     "The batch's destination folder; implies --batch (window: Batch tab, ...)")
-        ->check(CLI::ExistingDirectory);
+    convert->add_option("--batch-dir", request.batchDir,
+                        "The batch's destination folder, made when missing; implies --batch "
+                        "(window: Batch tab, ...)");
     convert->add_option("--scratch", request.scratchPath,
                         "The scratch file; give each parallel run its own (window: none)");
 

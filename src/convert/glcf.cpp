@@ -4,6 +4,7 @@
 
 #include "convert/metadata_text.hpp"
 #include "formats/band_files.hpp"
+#include "system/folder_making.hpp"
 
 namespace ketrova {
 
@@ -48,6 +49,7 @@ void ConvertGlcfToBqw(ConversionJob& job, const ConversionOptions&) {
     GlcfScan scan = ScanCleanCopy(job.TempFilePath, job.SrcPath, ScanGlcf);
 
     const std::string scene(MidText(job.SrcTitle, 7, 21));
+    MakeFolders(job.DstDir);
     for (std::string_view code : kBandCodes) {
         WriteBqwFile(BandFileName(job.DstDir, scene, code, ".bqw"), kPixelSize, scan.mapX,
                      scan.mapY);

@@ -4,6 +4,7 @@
 
 #include "convert/metadata_text.hpp"
 #include "formats/band_files.hpp"
+#include "system/folder_making.hpp"
 
 namespace ketrova {
 
@@ -93,6 +94,7 @@ void ConvertL1gToBqw(ConversionJob& job, const ConversionOptions&) {
         std::string(MidText(job.SrcTitle, 1, 21)),
         "L72" + std::string(MidText(job.SrcTitle, 4, 18)),
     };
+    MakeFolders(job.DstDir);
     for (const Band& band : kWorldFiles) {
         WriteBqwFile(BandFileName(job.DstDir, scenes[band.scene], band.code, ".bqw"),
                      band.pixelSize, scan.mapX, scan.mapY);

@@ -11,6 +11,7 @@
 #include "core/conversion_error.hpp"
 #include "formats/control_points.hpp"
 #include "system/file_probe.hpp"
+#include "system/folder_making.hpp"
 #include "system/scratch_file.hpp"
 #include "text/text_case.hpp"
 #include "text/text_edit.hpp"
@@ -248,12 +249,15 @@ void ConvertLndToRsf(ConversionJob& job, const ConversionOptions& options, Image
     table.reset();
 
     SceneReader scenes(job, std::move(sourceLines));
+    // The scenes are written into a folder, which may be new.
+    MakeFolders(job.DstDir);
     Scene scene;
     while (scenes.Next(scene)) {
         PadSceneName(scene);
         std::string name = scene.date + "_" + scene.time;
-        if (FileExists(job.SrcDir + name + ".jpg")) {
-            MeasureImage(job, name + ".jpg", probe);
+        // Cameras and copies from other systems write .JPG as often as .jpg.
+        if (std::optional<std::string> image = FindInAnyCase(job.SrcDir + name + ".", "jpg")) {
+            MeasureImage(job, image->substr(job.SrcDir.size()), probe);
             TakeImageSize(job, corners);
         }
         WriteSceneRsf(job.DstDir + name + ".rsf", scene, corners);

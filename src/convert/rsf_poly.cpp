@@ -5,7 +5,6 @@
 
 #include "formats/poly.hpp"
 #include "system/file_probe.hpp"
-#include "text/text_case.hpp"
 #include "text/text_reader.hpp"
 #include "text/text_writer.hpp"
 
@@ -18,28 +17,12 @@ constexpr int kRsfFields = 8;
 constexpr int kMapYField = 4;
 constexpr int kMapXField = 5;
 
-// Each of the eight spellings of a three-letter extension, small letters
-// first: a few probes, where listing the folder would cost a batch dearly.
-bool ExistsInAnyCase(std::string stem, std::string_view extension) {
-    std::size_t at = stem.size();
-    stem += extension;
-    for (unsigned capitals = 0; capitals < (1u << extension.size()); ++capitals) {
-        for (std::size_t i = 0; i < extension.size(); ++i) {
-            stem[at + i] = (capitals >> i & 1u) != 0 ? AsciiUpper(extension[i]) : extension[i];
-        }
-        if (FileExists(stem)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 bool HasPairedImage(const std::string& rsfPath) {
     std::string stem = rsfPath.substr(0, rsfPath.size() < 3 ? 0 : rsfPath.size() - 3);
     for (std::string_view extension : kImageExtensions) {
-        if (ExistsInAnyCase(stem, extension)) {
+        if (FindInAnyCase(stem, extension)) {
             return true;
         }
     }
@@ -48,6 +31,9 @@ bool HasPairedImage(const std::string& rsfPath) {
 
 void ConvertRsfToPoly(ConversionJob& job, const ConversionOptions& options) {
     if (options.PairsOnly && !HasPairedImage(job.SrcPath)) {
+        // Finishing in silence would read as success: say why nothing came.
+        job.Warn(job.SrcPath + ": no outline was written: \"pairs only\" is on and no image (" +
+                 job.SrcBase + ".jpg, .tif or .bmp, in any case) stands beside the RSF");
         return;
     }
     TextReader rsf(job.SrcPath);

@@ -123,7 +123,9 @@ std::int64_t WriteScratchRows(const ConversionJob& job, LineFilter filter) {
     return rows;
 }
 
-bool ReadPoint(TextReader& scratch, TabPoint& point) {
+enum class RowSign { MadePositive, AsGiven };
+
+bool ReadPoint(TextReader& scratch, TabPoint& point, RowSign sign = RowSign::MadePositive) {
     scratch.SkipBlankLines();
     if (scratch.AtEnd()) {
         return false;
@@ -132,7 +134,7 @@ bool ReadPoint(TextReader& scratch, TabPoint& point) {
     point.mapY = scratch.ReadStrictNumber();
     point.column = scratch.ReadStrictNumber();
     point.row = scratch.ReadStrictNumber();
-    if (point.row < 0) {
+    if (sign == RowSign::MadePositive && point.row < 0) {
         point.row = -point.row;
     }
     return true;
@@ -176,10 +178,16 @@ void ConvertTabToWorld(ConversionJob& job, const ConversionOptions& options) {
     TabPoint first;
     {
         TextReader scratch(job.TempFilePath);
-        ReadPoint(scratch, first);
+        ReadPoint(scratch, first, RowSign::AsGiven);
     }
+    // Lines 5 and 6 hold the centre of the upper-left pixel, which is how
+    // GDAL and every GIS read them: the first point is moved from its own
+    // pixel position (a corner or not) to that centre, half a pixel in.
+    const double size = LeadingNumber(options.PixelSizeText);
+    const double x = first.mapX + (0.5 - first.column) * size;
+    const double y = first.mapY - (0.5 - first.row) * size;
     TextWriter world(job.DstPath);
-    WriteTypedSizeWorldFile(world, options.PixelSizeText, first.mapX, first.mapY);
+    WriteTypedSizeWorldFile(world, options.PixelSizeText, x, y);
     world.Close();
 }
 

@@ -36,15 +36,18 @@ void ConvertTicToRsf(ConversionJob& job, const ConversionOptions&) {
 
 void ConvertRsfToTic(ConversionJob& job, const ConversionOptions&) {
     TextReader rsf(job.SrcPath);
-    TextWriter tic(job.DstPath);
     std::string header;
-    rsf.ReadLine(header);
-
+    // The header is read before the destination is opened: an empty source
+    // is an error and leaves an older TIC as it was.
+    if (!rsf.ReadLine(header)) {
+        rsf.Fail(1, "input past end of file");
+    }
+    TextWriter tic(job.DstPath);
+    // Only the header line is skipped; every row is a point, whatever its
+    // label ("2" included).
     RsfRecord point;
     while (ReadRsfRecord(rsf, point)) {
-        if (point.label != "2") {
-            WriteTicLine(tic, AsTicRecord(point));
-        }
+        WriteTicLine(tic, AsTicRecord(point));
     }
     tic.Close();
 }

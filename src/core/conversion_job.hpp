@@ -52,6 +52,16 @@ struct ConversionJob {
                            const std::string& file)>
             shown;
     } PrgBatch;
+
+    // What a run that finishes should still tell the user (no outline was
+    // written, and why): the command line prints it on stderr, the window
+    // shows it. Unset, a warning is dropped.
+    std::function<void(const std::string& message)> Warned;
+    void Warn(const std::string& message) const {
+        if (Warned) {
+            Warned(message);
+        }
+    }
 };
 
 }  // namespace ketrova

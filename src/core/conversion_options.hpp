@@ -17,7 +17,10 @@ struct ConversionOptions {
     std::string FrameText;  // txtFrame: metafile RSF "COLSxROWS", "" for the product's own
     std::string InputSystem = "GK Zone 06";  // cmbInSys
     std::string OutputSystem = "Alb-Syb";    // cmbOutSys
-    bool Batch = false;                      // chkBatch
+    // TIC to TIC: reproject the image pair (pixel positions) as well as the
+    // map pair, as earlier versions did.
+    bool BothPairs = false;  // chkBothPairs
+    bool Batch = false;      // chkBatch
 };
 
 }  // namespace ketrova

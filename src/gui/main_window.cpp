@@ -99,6 +99,7 @@ MainWindow::MainWindow(const WindowServices& services)
         single_->PrgBatch->setValue(qRound(value));
         single_->PrgBatch->repaint();
     };
+    job_.Warned = [this](const std::string& message) { ShowMessage(Text(message)); };
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this] { EndProgram(); });
 
@@ -216,6 +217,7 @@ ConversionOptions MainWindow::SnapshotOptions() const {
     options.L1b = single_->chkL1B->isChecked();
     options.FrameText = Bytes(single_->txtFrame->text().trimmed());
     TakeReprojectOptions(reprojectState_, options);
+    options.BothPairs = reproject_->chkBothPairs->isChecked();
     options.Batch = batch_->chkBatch->isChecked();
     return options;
 }

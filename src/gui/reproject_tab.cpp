@@ -62,6 +62,11 @@ ReprojectTab::ReprojectTab(TwipLayout& layout) {
     cmdBrowseGeocalc->setObjectName(QStringLiteral("cmdBrowseGeocalc"));
     layout.Place(cmdBrowseGeocalc, {2760, 600, 372, 192});
 
+    // Off: the image pair is a pixel position and is written as read.
+    chkBothPairs = new WrapCheckBox(QStringLiteral("Reproject the image pair too"), frmReproject);
+    chkBothPairs->setObjectName(QStringLiteral("chkBothPairs"));
+    layout.Place(chkBothPairs, {120, 900, 3012, 168});
+
     lblReprojectNote =
         MakeNoteLabel(this, "lblReprojectNote",
                       QStringLiteral("These options serve the TIC to TIC conversion only"));

@@ -26,6 +26,7 @@ class ReprojectTab : public QWidget {
     QComboBox* cmbOutSys;
     QLineEdit* txtGeocalcPath;
     QPushButton* cmdBrowseGeocalc;
+    WrapCheckBox* chkBothPairs;
     QLabel* lblReprojectNote;
 };
 

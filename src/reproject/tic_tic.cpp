@@ -173,6 +173,15 @@ void ReprojectPairs(ConversionJob& job, const ConversionOptions& options) {
     job.ReprojDstY2 = y2;
 }
 
+void ReprojectMapPair(ConversionJob& job, const ConversionOptions& options) {
+    RecordObjects objects(job, options.InputSystem, TargetName(options));
+    double x2 = job.ReprojDstX2;
+    double y2 = job.ReprojDstY2;
+    ConvertPair(job, objects, options, job.ReprojSrcX2, job.ReprojSrcY2, x2, y2);
+    job.ReprojDstX2 = x2;
+    job.ReprojDstY2 = y2;
+}
+
 void ConvertTicToTic(ConversionJob& job, const ConversionOptions& options) {
     CheckSystems(job, options);
     TextReader tic(job.SrcPath);
@@ -184,11 +193,21 @@ void ConvertTicToTic(ConversionJob& job, const ConversionOptions& options) {
         job.ReprojSrcX2 = record.values[2];
         job.ReprojSrcY2 = record.values[3];
         try {
-            ReprojectPairs(job, options);
+            if (options.BothPairs) {
+                ReprojectPairs(job, options);
+            } else {
+                ReprojectMapPair(job, options);
+            }
         } catch (const ConversionError& error) {
             tic.Fail(record.line, error.Description());
         }
-        WriteTicLine(out, job.ReprojDstX1, job.ReprojDstY1, job.ReprojDstX2, job.ReprojDstY2);
+        // The image pair is a pixel position, not a place: a projection
+        // would make nonsense of it, so it is written as read.
+        if (options.BothPairs) {
+            WriteTicLine(out, job.ReprojDstX1, job.ReprojDstY1, job.ReprojDstX2, job.ReprojDstY2);
+        } else {
+            WriteTicLine(out, record.values[0], record.values[1], job.ReprojDstX2, job.ReprojDstY2);
+        }
     }
     out.Close();
 }

@@ -28,9 +28,14 @@ std::string_view TargetSystemName(int index);
 // naming the value; the result fields then keep what they held.
 void ReprojectPairs(ConversionJob& job, const ConversionOptions& options);
 
+// The same for the second source pair only (ReprojSrcX2, ReprojSrcY2 into
+// ReprojDstX2, ReprojDstY2); the first pair's fields are left alone.
+void ReprojectMapPair(ConversionJob& job, const ConversionOptions& options);
+
 // TIC at SrcPath reprojected into TIC at DstPath: every value read as a
-// 32-bit integer, rounded half to even; both pairs of a record converted;
-// the numbers written in PlainNumber form. A database or system name that
+// 32-bit integer, rounded half to even; the map pair (fields 3 and 4)
+// converted, the image pair (fields 1 and 2) written as read, both pairs
+// converted with BothPairs; the numbers written in PlainNumber form. A database or system name that
 // does not serve is reported before the destination is opened.
 void ConvertTicToTic(ConversionJob& job, const ConversionOptions& options);
 

@@ -27,4 +27,21 @@ bool SameFile(const std::string& a, const std::string& b) {
            first.st_ino == second.st_ino;
 }
 
+std::optional<std::string> FindInAnyCase(std::string stem, std::string_view extension) {
+    std::size_t at = stem.size();
+    stem += extension;
+    for (unsigned capitals = 0; capitals < (1u << extension.size()); ++capitals) {
+        for (std::size_t i = 0; i < extension.size(); ++i) {
+            char c = extension[i];
+            stem[at + i] = (capitals >> i & 1u) != 0 && c >= 'a' && c <= 'z'
+                               ? static_cast<char>(c - 'a' + 'A')
+                               : c;
+        }
+        if (FileExists(stem)) {
+            return stem;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace ketrova

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace ketrova {
 
@@ -11,5 +13,10 @@ bool FileExists(const std::string& path);
 // True when both paths name one existing file (the same device and inode,
 // so also through links); false when either does not exist.
 bool SameFile(const std::string& a, const std::string& b);
+
+// The file stem + extension, the extension (small ASCII letters) in any
+// letter case: the first spelling that exists, small letters first, or
+// nothing. A few probes, where listing the folder would cost a batch dearly.
+std::optional<std::string> FindInAnyCase(std::string stem, std::string_view extension);
 
 }  // namespace ketrova

@@ -13,8 +13,17 @@ for tic in three cr lf; do
 done
 
 expect 0 "" -- convert three.rsf back.tic
-printf '10 20 350 870\r\n-5 0 1E+16 -0.0001\r\n' >expected.tic
+printf '10 20 350 870\r\n30.5 40 360.25 880\r\n-5 0 1E+16 -0.0001\r\n' >expected.tic
 same back.tic expected.tic
+
+# An empty RSF lacks its header: an error, and the older TIC stays.
+: >empty.rsf
+expect 1 "ketrova: empty.rsf:1: input past end of file" -- convert empty.rsf back.tic
+same back.tic expected.tic
+: >empty.tic
+expect 0 "" -- convert empty.tic empty.rsf
+printf '2 0\r\n' >expected.rsf
+same empty.rsf expected.rsf
 
 mkdir -p sub && expect 0 "" -- convert three.tic sub/UPPER.RSF
 same sub/UPPER.RSF "$TEST_DATA/tic_rsf/three.rsf"

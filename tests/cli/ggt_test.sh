@@ -77,8 +77,11 @@ done
 printf '2 1\r\n"1" 0 0 0.00 6100020.50 4300010.25 0.00 1\r\n' >"$work/a.rsf"
 convert 0 "$work/a.rsf" "$work/a.poly" --pairs-only
 [ ! -e "$work/a.poly" ] || fail "pairs only converted beside no image"
+grep -qF "ketrova: warning: $work/a.rsf: no outline was written: \"pairs only\" is on and no image" \
+    "$work/err" || fail "no warning that nothing was written: $(cat "$work/err")"
 : >"$work/a.JPG"
 convert 0 "$work/a.rsf" "$work/a.poly" --pairs-only
+[ ! -s "$work/err" ] || fail "a warning beside an image: $(cat "$work/err")"
 printf '999\r\na\r\n4300010.25\r\n6100020.5\r\n' >"$work/expected.poly"
 same "$work/a.poly" "$work/expected.poly"
 

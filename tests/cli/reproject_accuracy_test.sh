@@ -23,7 +23,7 @@ for zone in $(seq 6 28); do
         entry=${output%%:*}
         system=${output#*:}
         "$KETROVA" convert "$work/zone.tic" "$work/out.tic" --in-sys "$name" --out-sys "$entry" \
-            --geodb "$database"
+            --geodb "$database" --both-pairs
         cs2cs -f %.6f $(definition "$name") +to $(definition "$system") <"$work/points" |
             awk '{ print $1, $2 }' >"$work/reference"
         tr -d '\r' <"$work/out.tic" | awk '{ print $1, $2; print $3, $4 }' |

@@ -32,7 +32,8 @@ compare() {
 printf '12600000 6000000 12400000 6100000\r\n12450000 5800000 12550000 6300000\r\n12 14 12500000 7000000\r\n' >"$work/zone.tic"
 
 # The example run: the default database is found beside the program.
-run 0 convert "$work/zone.tic" "$work/out.tic" --in-sys "GK Zone 12" --out-sys Alb-Syb
+# --both-pairs sends the image pair through the projection too.
+run 0 convert "$work/zone.tic" "$work/out.tic" --in-sys "GK Zone 12" --out-sys Alb-Syb --both-pairs
 [ ! -s "$work/err" ] || fail "output on stderr: $(cat "$work/err")"
 [ "$(wc -l <"$work/out.tic")" -eq 3 ] || fail "not three lines"
 [ "$(grep -c $'\r$' "$work/out.tic")" -eq 3 ] || fail "lines do not end in CR LF"
@@ -42,8 +43,22 @@ tr -d '\r' <"$work/zone.tic" | awk '{ print $1, $2; print $3, $4 }' |
     awk '{ print $1, $2 }' >"$work/reference"
 compare "$work/out.tic" "$work/reference"
 
+# Without it only the map pair is reprojected; the image pair, a pixel
+# position, is written as read in the plain number form.
+printf '6.4E6 -0 12400000 6100000\r\n12 14 12500000 7000000\r\n' >"$work/pixels.tic"
+run 0 convert "$work/pixels.tic" "$work/map.tic" --in-sys "GK Zone 12" --out-sys Alb-Syb
+[ "$(tr -d '\r' <"$work/map.tic" | awk '{ print $1, $2 }')" = $'6400000 0\n12 14' ] ||
+    fail "the image pair was not written as read: $(cat "$work/map.tic")"
+tr -d '\r' <"$work/pixels.tic" | awk '{ print $3, $4 }' |
+    cs2cs -f %.6f $(definition "GK Zone 12") +to $(definition "Albers - Syberia") |
+    awk '{ print $1, $2 }' >"$work/map-reference"
+tr -d '\r' <"$work/map.tic" | awk '{ print $3, $4 }' | paste -d ' ' - "$work/map-reference" |
+    awk '{ dx = $1 - $3; dy = $2 - $4; if (dx < 0) dx = -dx; if (dy < 0) dy = -dy
+           if (dx > 0.001 || dy > 0.001) bad = 1 } END { exit bad }' ||
+    fail "the map pair differs from cs2cs"
+
 # The same with the database named.
-run 0 convert "$work/zone.tic" "$work/named.tic" --in-sys "GK Zone 12" --out-sys Alb-Syb \
+run 0 convert "$work/zone.tic" "$work/named.tic" --in-sys "GK Zone 12" --out-sys Alb-Syb --both-pairs \
     --geodb "$SOURCE_ROOT/data/geocalc.dat"
 cmp -s "$work/out.tic" "$work/named.tic" || fail "--geodb with the same file differs"
 
@@ -58,7 +73,7 @@ stderr_has "$work/prefix/share/ketrova/geocalc.dat"
 mkdir -p "$work/prefix/share/ketrova"
 cp "$SOURCE_ROOT/data/geocalc.dat" "$work/prefix/share/ketrova/"
 KETROVA="$work/prefix/bin/ketrova" run 0 convert "$work/zone.tic" "$work/installed.tic" \
-    --in-sys "GK Zone 12"
+    --in-sys "GK Zone 12" --both-pairs
 cmp -s "$work/out.tic" "$work/installed.tic" || fail "the installed program converts otherwise"
 
 # A database that does not open: exit 1, and no destination.

@@ -46,8 +46,9 @@ near() {
 }
 
 # --- World files: GDAL takes lines 5 and 6 as the centre of the upper-left
-# pixel, so its origin lies half a pixel up and to the left of our point.
-sheet=$TEST_DATA/tab/sheet_4pt.tab  # first point (7391520.25, 6105300.5)
+# pixel. The first point of sheet_4pt lies at pixel (120, 80), so GDAL's
+# origin, the upper-left corner, is 120 pixels left of it and 80 up.
+sheet=$TEST_DATA/tab/sheet_4pt.tab  # first point (7391520.25, 6105300.5) at (120, 80)
 check_world() {  # image-format extension pixel-size
     local base=$work/world_$2
     image "$base.$2" "$1"
@@ -55,16 +56,38 @@ check_world() {  # image-format extension pixel-size
     "$KETROVA" convert "$sheet" "$base.$3" --pixel-size "$4" --scratch "$work/scratch" ||
         fail "convert to .$3"
     IFS=, read -r g0 g1 g2 g3 g4 g5 <<<"$(geotransform "$base.$2")"
-    local half
-    half=$(awk -v s="$4" 'BEGIN { printf "%.10f", s / 2 }')
     near "$g1" "$4" && near "$g5" "-$4" && near "$g2" 0 && near "$g4" 0 ||
         fail ".$3: GDAL pixel size ($g1, $g5), rotation ($g2, $g4), not ($4, -$4)"
-    near "$g0" "$(awk -v h="$half" 'BEGIN { printf "%.10f", 7391520.25 - h }')" &&
-        near "$g3" "$(awk -v h="$half" 'BEGIN { printf "%.10f", 6105300.5 + h }')" ||
-        fail ".$3: GDAL origin ($g0, $g3) is not our point shifted by half a pixel"
+    near "$g0" "$(awk -v s="$4" 'BEGIN { printf "%.10f", 7391520.25 - 120 * s }')" &&
+        near "$g3" "$(awk -v s="$4" 'BEGIN { printf "%.10f", 6105300.5 + 80 * s }')" ||
+        fail ".$3: GDAL origin ($g0, $g3) is not the corner of the first point's pixel grid"
 }
 check_world GTiff tif tfw 35
 check_world BMP bmp bpw 12.5
+
+# A real registration whose first point is not the corner (pixel (0, 4000)
+# of a 25 m grid): the TFW we write beside one image places it exactly as
+# GDAL's own reading of the registration beside another.
+check_world_against_tab() {  # tab-file pixel-size
+    local name
+    name=$(basename "$1" .tab)
+    image "$work/tfw_$name.tif" GTiff
+    image "$work/tab_$name.tif" GTiff
+    cp "$1" "$work/tab_$name.tab"
+    rm -f "$work/scratch"
+    "$KETROVA" convert "$1" "$work/tfw_$name.tfw" --pixel-size "$2" --scratch "$work/scratch" ||
+        fail "$name to .tfw"
+    local ours theirs
+    ours=$(geotransform "$work/tfw_$name.tif")
+    theirs=$(geotransform "$work/tab_$name.tif")
+    [ -n "$theirs" ] || fail "$name: GDAL found no georeference in the registration"
+    IFS=, read -r o0 o1 o2 o3 o4 o5 <<<"$ours"
+    IFS=, read -r t0 t1 t2 t3 t4 t5 <<<"$theirs"
+    near "$o0" "$t0" && near "$o1" "$t1" && near "$o2" "$t2" && near "$o3" "$t3" &&
+        near "$o4" "$t4" && near "$o5" "$t5" ||
+        fail "$name: GDAL reads our TFW as ($ours), the registration as ($theirs)"
+}
+check_world_against_tab "$TEST_DATA/tab/gdal_byte_nogeoref.tab" 25
 
 # --- Registrations: GDAL reads a .tab beside an image of the same name.
 # Where its points fit one affine transform exactly GDAL reports that

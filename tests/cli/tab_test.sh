@@ -46,14 +46,14 @@ expect_stderr() {
 sheet=$TEST_DATA/tab/sheet_4pt.tab
 
 run 0 "$sheet" "$work/y.tfw" --pixel-size 35
-expect_file y.tfw '35\r\n0.00000000\r\n0.00000000\r\n-35\r\n 7391520.25 \r\n 6105300.5 \r\n'
+expect_file y.tfw '35\r\n0.00000000\r\n0.00000000\r\n-35\r\n 7387337.75 \r\n 6108083 \r\n'
 [ -s "$work/stderr" ] && fail "output on success: $(cat "$work/stderr")"
 
 run 0 "$sheet" "$work/y.bpw" --pixel-size 12.5
-expect_file y.bpw '12.5\r\n0.00000000\r\n0.00000000\r\n-12.5\r\n 7391520.25 \r\n 6105300.5 \r\n'
+expect_file y.bpw '12.5\r\n0.00000000\r\n0.00000000\r\n-12.5\r\n 7390026.5 \r\n 6106294.25 \r\n'
 
 run 0 "$sheet" "$work/small.tfw" --pixel-size 2.5E-05
-expect_file small.tfw '2.5E-05\r\n0.00000000\r\n0.00000000\r\n-2.5E-05\r\n 7391520.25 \r\n 6105300.5 \r\n'
+expect_file small.tfw '2.5E-05\r\n0.00000000\r\n0.00000000\r\n-2.5E-05\r\n 7391520.2470125 \r\n 6105300.5019875 \r\n'
 
 run 0 "$sheet" "$work/y.rsf"
 expect_file y.rsf '2 4\r\n"1" 80 120 0.00 6105300.5 7391520.25 0.00 1\r\n"2" 80 2520 0.00 6105300.5 7401520.75 0.00 1\r\n"3" 2480 2520 0.00 6095300 7401520.75 0.00 1\r\n"4" 2480 120 0.00 6095300 7391520.25 0.00 1\r\n'

@@ -41,6 +41,7 @@ class MainWindowTest : public QObject {
     void unavailableTabCannotBeOpened();
     void beginMessages();
     void beginConvertsAndErrorsKeepTheWindowOpen();
+    void pairsOnlyWithoutAnImageSaysSo();
     void optionsSnapshotTakesTheControls();
     void cancelAndEscapeEndTheProgram();
     void versionLabelOpensThePage();
@@ -176,6 +177,30 @@ void MainWindowTest::beginConvertsAndErrorsKeepTheWindowOpen() {
     h.window->Begin();
     QCOMPARE(h.messages.shown.size(), 1);
     QCOMPARE(ReadAll(destination), expected);
+}
+
+// Nothing written beside no image is said in a message box, and no outline
+// appears; beside an image the run is silent.
+void MainWindowTest::pairsOnlyWithoutAnImageSaysSo() {
+    QTemporaryDir folder;
+    const QString source = folder.filePath("a.rsf");
+    const QString destination = folder.filePath("a.poly");
+    WriteAll(source, "2 1\r\n\"1\" 0 0 0.00 2 1 0.00 1\r\n");
+    Harness h;
+    h.ChooseSource(source);
+    h.ChooseDestination(destination);
+    h.Find<QCheckBox>("chkRsfPoly")->setChecked(true);
+    h.window->Begin();
+    QCOMPARE(h.messages.shown.size(), 1);
+    const QString& warning = h.messages.shown[0].second;
+    QVERIFY2(warning.contains(source) && warning.contains("no outline was written"),
+             qPrintable(warning));
+    QVERIFY(!QFile::exists(destination));
+
+    WriteAll(folder.filePath("a.tif"), "image");
+    h.window->Begin();
+    QCOMPARE(h.messages.shown.size(), 1);
+    QVERIFY(QFile::exists(destination));
 }
 
 void MainWindowTest::optionsSnapshotTakesTheControls() {

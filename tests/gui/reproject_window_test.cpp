@@ -18,6 +18,7 @@ class ReprojectWindowTest : public QObject {
   private slots:
     void switchFillsTheListsOnce();
     void missingDatabaseIsReportedAndMarked();
+    void beginReprojectsLikeTheCommandLine_data();
     void beginReprojectsLikeTheCommandLine();
 };
 
@@ -49,7 +50,15 @@ void ReprojectWindowTest::missingDatabaseIsReportedAndMarked() {
              QStringLiteral("Error opening geocalc.dat"));
 }
 
+// The image pair box, off at first, is --both-pairs.
+void ReprojectWindowTest::beginReprojectsLikeTheCommandLine_data() {
+    QTest::addColumn<bool>("bothPairs");
+    QTest::newRow("map pair only") << false;
+    QTest::newRow("both pairs") << true;
+}
+
 void ReprojectWindowTest::beginReprojectsLikeTheCommandLine() {
+    QFETCH(bool, bothPairs);
     QTemporaryDir dir;
     QString source = dir.filePath("zone.tic");
     QVERIFY(
@@ -64,14 +73,20 @@ void ReprojectWindowTest::beginReprojectsLikeTheCommandLine() {
     h.window->BrowseGeocalc();
     QVERIFY(h.messages.shown.isEmpty());
     h.Find<QComboBox>("cmbOutSys")->setCurrentIndex(2);  // Alb-East
+    auto* both = h.Find<QCheckBox>("chkBothPairs");
+    QVERIFY(!both->isChecked());
+    both->setChecked(bothPairs);
     h.window->Begin();
     QVERIFY2(h.messages.shown.isEmpty(),
              qPrintable(h.messages.shown.isEmpty() ? QString() : h.messages.shown[0].second));
 
+    QStringList arguments = {QStringLiteral("convert"), source, dir.filePath("cli.tic"),
+                             QStringLiteral("--out-sys"), QStringLiteral("Alb-East")};
+    if (bothPairs) {
+        arguments << QStringLiteral("--both-pairs");
+    }
     QProcess cli;
-    cli.start(QStringLiteral(KETROVA_BUILD_ROOT "/ketrova"),
-              {QStringLiteral("convert"), source, dir.filePath("cli.tic"),
-               QStringLiteral("--out-sys"), QStringLiteral("Alb-East")});
+    cli.start(QStringLiteral(KETROVA_BUILD_ROOT "/ketrova"), arguments);
     QVERIFY(cli.waitForFinished(30000));
     QCOMPARE(cli.exitCode(), 0);
     QFile window(dir.filePath("window.tic"));

@@ -96,6 +96,7 @@ constexpr DesignRow kDesign[] = {
     {"txtGeocalcPath", "QLineEdit", "Path to geocalc.dat",
      "Seek for geocalc.dat needed to reproject TICs"},
     {"cmdBrowseGeocalc", "QPushButton", "...", ""},
+    {"chkBothPairs", "QCheckBox", "Reproject the image pair too", ""},
 };
 
 void WindowDesignTest::designControls_data() {

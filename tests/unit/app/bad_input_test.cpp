@@ -168,11 +168,16 @@ TEST_P(BadInput, DestinationThatCannotBeWritten) {
     if (::geteuid() == 0) {
         readOnly = "/proc/self";
     }
+    // The conversions that write into a folder (scenes, band files) make
+    // a missing one; those that write one file do not.
+    const std::string_view name = GetParam().name;
+    const bool writesIntoAFolder = name == "LndToRsf" || name == "L1gToBqw" || name == "GlcfToBqw";
     for (const std::string& folder : {dir.File("no/such/folder"), readOnly}) {
-        if (std::string_view(GetParam().name) != "TicToTic") {
-            EXPECT_FALSE(Run(good, folder)) << folder;
+        if (name != "TicToTic") {
+            EXPECT_EQ(Run(good, folder), writesIntoAFolder && folder != readOnly) << folder;
         }
     }
+    EXPECT_EQ(fs::exists(dir.File("no")), writesIntoAFolder);
     fs::permissions(dir.File("read-only"), fs::perms::owner_all);
 }
 

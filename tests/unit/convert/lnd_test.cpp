@@ -191,6 +191,45 @@ TEST(LndBrowseImages, RealJpegBesideTheTableIsMeasured) {
     space.ExpectNothingOutsideDst();
 }
 
+// The browse image is found whatever the case of its extension; the base
+// name stays as the scene builds it.
+struct BrowseImageCase {
+    const char* name;
+    bool measured;
+};
+
+void PrintTo(const BrowseImageCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LndBrowseImageCase : public ::testing::TestWithParam<BrowseImageCase> {};
+
+TEST_P(LndBrowseImageCase, IsMeasured) {
+    Workspace space(TwoSameCornerScenes());
+    const std::string image = space.job.SrcDir + GetParam().name;
+    test::WriteBytes(image, "stands for a picture");
+    FakeProbe probe;
+    probe.sizes[image] = {300, 200};
+    ConvertLndToRsf(space.job, space.options, probe);
+    if (GetParam().measured) {
+        EXPECT_EQ(probe.asked, std::vector<std::string>{image});
+        EXPECT_EQ(FirstRsf(space), Corners("1 1", "1 300", "200 300", "200 1"));
+    } else {
+        EXPECT_TRUE(probe.asked.empty());
+        EXPECT_EQ(FirstRsf(space), Corners("1 1", "1 224", "208 224", "208 1"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, LndBrowseImageCase,
+                         ::testing::Values(BrowseImageCase{"050101_090507.jpg", true},
+                                           BrowseImageCase{"050101_090507.JPG", true},
+                                           BrowseImageCase{"050101_090507.Jpg", true},
+                                           BrowseImageCase{"050101_090507.jPg", true},
+                                           // Not the scene's image: another extension or name.
+                                           BrowseImageCase{"050101_090507.jpeg", false},
+                                           BrowseImageCase{"050101_090507.png", false},
+                                           BrowseImageCase{"050101_090508.JPG", false}));
+
 // A picture that cannot be read keeps the size of the last one measured;
 // before any was measured the kind's corners stay rather than zeros.
 TEST(LndBrowseImages, UnreadablePictureKeepsTheLastSize) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "core/conversion_error.hpp"
 #include "support/test_support.hpp"
@@ -17,6 +19,7 @@ using test::TempDir;
 class RsfToPoly : public ::testing::Test {
   protected:
     void SetUp() override {
+        job.Warned = [this](const std::string& message) { warnings.push_back(message); };
         job.SrcPath = dir.File("a.rsf");
         job.SrcBase = "a";
         job.DstPath = dir.File("a.poly");
@@ -30,6 +33,7 @@ class RsfToPoly : public ::testing::Test {
     TempDir dir;
     ConversionJob job;
     ConversionOptions options;
+    std::vector<std::string> warnings;
 };
 
 TEST_F(RsfToPoly, HeaderOnlyGivesTheIdentifierAndTheName) {
@@ -96,6 +100,15 @@ TEST_P(PairsOnly, ConvertsOnlyBesideAnImageOfTheSameName) {
     dir.Write("a.rsf", CrLf({"2 1", R"("1" 0 0 0.00 2 1 0.00 1)"}));
     ConvertRsfToPoly(job, options);
     EXPECT_EQ(std::filesystem::exists(job.DstPath), c.converted);
+    // Nothing written is said, with the reason; a converted pair says nothing.
+    if (c.converted) {
+        EXPECT_TRUE(warnings.empty());
+    } else {
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0], job.SrcPath +
+                                   ": no outline was written: \"pairs only\" is on and no image "
+                                   "(a.jpg, .tif or .bmp, in any case) stands beside the RSF");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, PairsOnly,
@@ -113,6 +126,7 @@ TEST_F(RsfToPoly, AFolderNamedLikeAnImageIsNoImage) {
     dir.Write("a.rsf", CrLf({"2 0"}));
     ConvertRsfToPoly(job, options);
     EXPECT_FALSE(std::filesystem::exists(job.DstPath));
+    EXPECT_EQ(warnings.size(), 1u);
 }
 
 TEST_F(RsfToPoly, WithoutPairsOnlyNoImageIsNeeded) {

@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "\"4\" 2480 120 0.00 6095300 7391520.25 0.00 1"}),
                     CrLf({"120 -80 7391520.25 6105300.5", "2520 -80 7401520.75 6105300.5",
                           "2520 -2480 7401520.75 6095300", "120 -2480 7391520.25 6095300"}),
-                    TfwAt(" 7391520.25 ", " 6105300.5 "),
+                    TfwAt(" 7387337.75 ", " 6108083 "),
                     CrLf({"7391520.25,6105300.5,120,80", "7401520.75,6105300.5,2520,80",
                           "7401520.75,6095300,2520,2480", "7391520.25,6095300,120,2480"})},
         // LF ends, a pixel row written negative, a line of blanks at the end.
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"2\" 180 264 0.00 45.825 -118.915 0.00 1",
                   "\"3\" 180 0 0.00 45.825 -121.555 0.00 1"}),
             CrLf({"0 0 -121.555 47.625", "264 -180 -118.915 45.825", "0 -180 -121.555 45.825"}),
-            TfwAt("-121.555 ", " 47.625 "),
+            TfwAt("-104.055 ", " 30.125 "),
             CrLf({"-121.555,47.625,0,0", "-118.915000,45.825000,264,-180",
                   "-121.555000,45.825000,0,180"})},
         // From the field: LF, CoordSys indented, no trailing lines.
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "\"4\" 0 0 0.00 1300000 400000 0.00 1"}),
                     CrLf({"0 -4000 400000 1200000", "4000 -4000 500000 1200000",
                           "4000 0 500000 1300000", "0 0 400000 1300000"}),
-                    TfwAt(" 400000 ", " 1200000 "),
+                    TfwAt(" 400017.5 ", " 1339982.5 "),
                     CrLf({"400000,1200000,0,4000", "500000,1200000,4000,4000",
                           "500000,1300000,4000,0", "400000,1300000,0,0"})},
         // From the field: "!Version" and "UNITS" in capitals pass the word
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"2\" 180 264 0.00 45.825 -118.915 0.00 1",
                   "\"3\" 180 0 0.00 45.825 -121.555 0.00 1"}),
             CrLf({"0 0 -121.555 47.625", "264 -180 -118.915 45.825", "0 -180 -121.555 45.825"}),
-            TfwAt("-121.555 ", " 47.625 "),
+            TfwAt("-104.055 ", " 30.125 "),
             CrLf({"-121.555000,47.625000,0,0", "-118.915000,45.825000,264,180",
                   "-121.555000,45.825000,0,180"})},
         FixtureCase{"gdal_nwt_grd.tab",
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "\"3\" 46 0 0.00 3741017.25 382448.75 0.00 1"}),
                     CrLf({"0 0 382448.75 3741040.25", "62 -46 382479.75 3741017.25",
                           "0 -46 382448.75 3741017.25"}),
-                    TfwAt(" 382448.75 ", " 3741040.25 "),
+                    TfwAt(" 382466.25 ", " 3741022.75 "),
                     CrLf({"382448.750000,3741040.250000,0,0", "382479.750000,3741017.250000,62,46",
                           "382448.750000,3741017.250000,0,46"})}));
 
@@ -172,7 +172,7 @@ TEST(TabFilterWords, DropNamedPointsFromRsfAndTicButNotFromTheWorldFile) {
     EXPECT_EQ(ReadBytes(dir.File("ketrova.temp")),
               CrLf({"14,24,9,10", "15,25,11,12", "16,26,13,14"}));
     // The world file is placed by the first point, whatever its name.
-    EXPECT_EQ(run.Output(ConvertTabToWorld, dir, "out.tfw"), TfwAt(" 10 ", " 20 "));
+    EXPECT_EQ(run.Output(ConvertTabToWorld, dir, "out.tfw"), TfwAt("-7.5 ", " 72.5 "));
 }
 
 struct SignCase {
@@ -228,7 +228,7 @@ TEST_P(TabWorldFileHead, FirstControlPointPlacesTheImage) {
                       "  (7401520.75,6095300) (2520,2480) Label \"Pt 3\"\r\n" +
                       kTail + "  RasterStyle 4 1\r\n";
     TabRun run = TabRun::Text(dir, tab);
-    EXPECT_EQ(run.Output(ConvertTabToWorld, dir, "out.bpw"), TfwAt(" 7391520.25 ", " 6105300.5 "));
+    EXPECT_EQ(run.Output(ConvertTabToWorld, dir, "out.bpw"), TfwAt(" 7387337.75 ", " 6108083 "));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -242,6 +242,49 @@ INSTANTIATE_TEST_SUITE_P(
                  "!table\r\n!version 300\r\n!charset WindowsLatin1\r\nDefinition Table\r\n"
                  "  File \"map.tif\"\r\n  Type \"RASTER\"\r\n"},
         HeadCase{"EightWithAnExtraLine", std::string(kHead) + "  ReadOnly\r\n"}));
+
+// Lines 5 and 6 hold the centre of the upper-left pixel: the first point
+// moved from its own pixel (column c, row r as the registration gives
+// them) by (0.5 - c) pixels right and (0.5 - r) pixels up.
+struct PlacementCase {
+    const char* name;
+    const char* point;
+    const char* pixelSize;
+    std::string world;
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TabWorldFilePlacement : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(TabWorldFilePlacement, IsTheCentreOfTheUpperLeftPixel) {
+    const PlacementCase& c = GetParam();
+    TempDir dir;
+    TabRun run = TabRun::Text(
+        dir,
+        std::string(kHead) + c.point + "\r\n  (5000,6000) (900,900) Label \"Pt 2\"\r\n" + kTail,
+        c.pixelSize);
+    EXPECT_EQ(run.Output(ConvertTabToWorld, dir, "out.tfw"), c.world);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, TabWorldFilePlacement,
+    ::testing::Values(
+        // The corner pixel: half a pixel in, not the corner itself.
+        PlacementCase{"Corner", "  (1000,2000) (0,0) Label \"Pt 1\",", "10",
+                      CrLf({"10", "0.00000000", "0.00000000", "-10", " 1005 ", " 1995 "})},
+        // A point inside the image: the corner is far from it.
+        PlacementCase{"Inside", "  (1000,2000) (4,3) Label \"Pt 1\",", "10",
+                      CrLf({"10", "0.00000000", "0.00000000", "-10", " 965 ", " 2025 "})},
+        PlacementCase{"FractionalPixelAndNegativeRow", "  (1000,2000) (2.5,-1) Label \"Pt 1\",",
+                      "0.5",
+                      CrLf({"0.5", "0.00000000", "0.00000000", "-0.5", " 999 ", " 1999.25 "})},
+        PlacementCase{"DegreesWithAnExponent", "  (13.25,52.5) (100,200) Label \"Pt 1\",",
+                      "2.5E-05",
+                      CrLf({"2.5E-05", "0.00000000", "0.00000000", "-2.5E-05", " 13.2475125 ",
+                            " 52.5049875 "})}));
 
 struct FailureCase {
     const char* name;
@@ -301,7 +344,7 @@ TEST(TabFailures, PointsNamedOnlyWithFilterWordsLeaveNoneForRsf) {
     ConversionError error = run.Failure(ConvertTabToRsf, dir, "out.rsf");
     EXPECT_EQ(error.Line(), 8);
     EXPECT_EQ(error.Description(), "no control point in the registration");
-    EXPECT_EQ(run.Output(ConvertTabToWorld, dir, "out.tfw"), TfwAt(" 10 ", " 20 "));
+    EXPECT_EQ(run.Output(ConvertTabToWorld, dir, "out.tfw"), TfwAt("-7.5 ", " 72.5 "));
 }
 
 TEST(TabScratch, EachRunReplacesItAndLeavesItsRows) {

@@ -80,15 +80,69 @@ TEST_F(TicRsf, CountsPastSixteenBits) {
     EXPECT_EQ(rsf.substr(rsf.size() - last.size()), last);
 }
 
-TEST_F(TicRsf, RsfToTicDropsTheRowLabelledTwo) {
-    EXPECT_EQ(Run(ConvertRsfToTic, TestData("tic_rsf/three.rsf"), "tic"),
-              CrLf({"10 20 350 870", "-5 0 1E+16 -0.0001"}));
+// Only the header line is skipped: a point labelled "2" is a point like any
+// other, wherever it stands.
+struct LabelCase {
+    const char* name;
+    std::string rsf;
+    std::string tic;
+};
+
+class RsfLabels : public TicRsf, public ::testing::WithParamInterface<LabelCase> {};
+
+TEST_P(RsfLabels, EveryRowIsKept) {
+    EXPECT_EQ(RsfToTic(GetParam().rsf), GetParam().tic);
 }
 
-TEST_F(TicRsf, RoundTripLosesPointTwoAndTheSignOfY) {
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RsfLabels,
+    ::testing::Values(
+        LabelCase{"SecondOfThree", ReadBytes(TestData("tic_rsf/three.rsf")),
+                  CrLf({"10 20 350 870", "30.5 40 360.25 880", "-5 0 1E+16 -0.0001"})},
+        LabelCase{"OnlyRow", CrLf({"2 1", "\"2\" 7 8 0 9 10 0 1"}), CrLf({"8 7 10 9"})},
+        LabelCase{
+            "FirstAndLast",
+            CrLf({"2 3", "\"2\" 1 1 0 1 1 0 1", "\"1\" 2 2 0 2 2 0 1", "\"2\" 3 3 0 3 3 0 1"}),
+            CrLf({"1 1 1 1", "2 2 2 2", "3 3 3 3"})}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TicRsf, RoundTripKeepsEveryPointAndLosesTheSignOfY) {
     std::string rsf = TicToRsf("1 -2 3 4\r\n5 6 7 8\r\n9 -10 11 12\r\n");
-    EXPECT_EQ(RsfToTic(rsf), CrLf({"1 2 3 4", "9 10 11 12"}));
+    EXPECT_EQ(RsfToTic(rsf), CrLf({"1 2 3 4", "5 6 7 8", "9 10 11 12"}));
 }
+
+// A TIC has no header, so an empty one is a table of no points; an RSF
+// without its header line is cut short, and the older destination stays.
+struct EmptyCase {
+    const char* name;
+    bool tic;
+    const char* bytes;
+    bool fails;
+    const char* written;  // the destination afterwards (it held "older")
+};
+
+class EmptySources : public TicRsf, public ::testing::WithParamInterface<EmptyCase> {};
+
+TEST_P(EmptySources, GiveNoPointsOrAnErrorAtLineOne) {
+    const EmptyCase& c = GetParam();
+    job.SrcPath = dir.Write(c.tic ? "in.tic" : "in.rsf", c.bytes);
+    job.DstPath = dir.Write(c.tic ? "out.rsf" : "out.tic", "older\r\n");
+    try {
+        (c.tic ? ConvertTicToRsf : ConvertRsfToTic)(job, options);
+        EXPECT_FALSE(c.fails) << "no error";
+    } catch (const ConversionError& error) {
+        EXPECT_TRUE(c.fails) << error.what();
+        EXPECT_EQ(error.File(), job.SrcPath);
+        EXPECT_EQ(error.Line(), 1);
+        EXPECT_EQ(error.Description(), "input past end of file");
+    }
+    EXPECT_EQ(ReadBytes(job.DstPath), c.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EmptySources,
+                         ::testing::Values(EmptyCase{"EmptyTic", true, "", false, "2 0\r\n"},
+                                           EmptyCase{"EmptyRsf", false, "", true, "older\r\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TicRsf, CornerLabelsAreKeptAndTheCountIsNotRead) {
     EXPECT_EQ(

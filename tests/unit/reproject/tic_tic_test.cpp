@@ -78,23 +78,48 @@ class TicToTic : public ::testing::Test {
     ConversionOptions options_;
 };
 
-TEST_F(TicToTic, ThreeRecordsGiveThreeLinesOfFourNumbersInOrder) {
-    // cs2cs from zone 12 into the Siberian Albers system.
-    const double expected[3][4] = {
-        {-1252329.696155499, 5624540.883776507, -1411686.694287398, 5780748.903646938},
-        {-1455877.244619346, 5479206.344527734, -1208289.658186630, 5926662.849093339},
-        {-9718992.647615951, 8133500.102241049, -1041739.568112234, 6611674.159713675},
-    };
-    std::string out = Convert(
-        "12600000 6000000 12400000 6100000\r\n"
-        "12450000,5800000, 12550000 , 6300000\r\n"
-        "12 14 12500000 7000000\r\n");
+// cs2cs from zone 12 into the Siberian Albers system, for the three
+// records below taken pair by pair.
+constexpr double kReprojected[3][4] = {
+    {-1252329.696155499, 5624540.883776507, -1411686.694287398, 5780748.903646938},
+    {-1455877.244619346, 5479206.344527734, -1208289.658186630, 5926662.849093339},
+    {-9718992.647615951, 8133500.102241049, -1041739.568112234, 6611674.159713675},
+};
+constexpr const char* kThreeRecords =
+    "12600000 6000000 12400000 6100000\r\n"
+    "12450000,5800000, 12550000 , 6300000\r\n"
+    "12 14 12500000 7000000\r\n";
+
+struct PairsCase {
+    const char* name;
+    bool bothPairs;
+    // Fields 1 and 2 of each line: as read, or nullptr for reprojected.
+    const char* imagePairs[3];
+};
+
+class TicToTicPairs : public TicToTic, public ::testing::WithParamInterface<PairsCase> {};
+
+TEST_P(TicToTicPairs, ThreeRecordsGiveThreeLinesOfFourNumbersInOrder) {
+    const PairsCase& c = GetParam();
+    options_.BothPairs = c.bothPairs;
+    std::string out = Convert(kThreeRecords);
     std::vector<std::vector<double>> lines = Numbers(out);
     ASSERT_EQ(lines.size(), 3u) << out;
+    std::size_t start = 0;
     for (std::size_t i = 0; i < 3; ++i) {
         ASSERT_EQ(lines[i].size(), 4u) << out;
+        std::size_t end = out.find("\r\n", start);
+        std::string line = out.substr(start, end - start);
+        start = end + 2;
         for (std::size_t j = 0; j < 4; ++j) {
-            EXPECT_NEAR(lines[i][j], expected[i][j], 1e-6) << "line " << i + 1 << " field " << j;
+            if (j < 2 && c.imagePairs[i] != nullptr) {
+                continue;
+            }
+            EXPECT_NEAR(lines[i][j], kReprojected[i][j], 1e-6)
+                << "line " << i + 1 << " field " << j;
+        }
+        if (c.imagePairs[i] != nullptr) {
+            EXPECT_EQ(line.substr(0, line.find(' ', line.find(' ') + 1)), c.imagePairs[i]);
         }
     }
     // One blank between the numbers, nothing around them.
@@ -103,7 +128,21 @@ TEST_F(TicToTic, ThreeRecordsGiveThreeLinesOfFourNumbersInOrder) {
     // The job keeps the last record's pairs, as the old fields did.
     EXPECT_EQ(job_.ReprojSrcX1, 12);
     EXPECT_EQ(job_.ReprojSrcY2, 7000000);
-    EXPECT_NEAR(job_.ReprojDstX2, expected[2][2], 1e-6);
+    EXPECT_NEAR(job_.ReprojDstX2, kReprojected[2][2], 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TicToTicPairs,
+    ::testing::Values(
+        PairsCase{"MapPairOnly", false, {"12600000 6000000", "12450000 5800000", "12 14"}},
+        PairsCase{"BothPairs", true, {nullptr, nullptr, nullptr}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TicToTic, TheImagePairIsWrittenAsReadInPlainNumberForm) {
+    EXPECT_EQ(Convert("6.4E6 -0 12400000 6100000\r\n-0.4 12.5 12400000 6100000\r\n").substr(0, 8),
+              "6400000 ");
+    std::string out = Convert("-0 -0.4 12400000 6100000\r\n");
+    EXPECT_EQ(out.substr(0, 4), "0 0 ") << out;
 }
 
 TEST_F(TicToTic, ValuesAreRoundedToIntegersHalvesToEven) {
