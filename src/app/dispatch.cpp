@@ -25,7 +25,7 @@ namespace {
 
 using enum DestinationTest;
 
-constexpr std::array<DispatchRow, 15> kDispatchTable = {{
+constexpr std::array<DispatchRow, 17> kDispatchTable = {{
     {"TIC", IgnoringCase, "rsf", "", ConvertTicToRsf, ConvertTicToRsf, "ConvertTicToRsf",
      "ConvertTicToRsf"},
     {"RSF", Exactly, "tic", "", ConvertRsfToTic, ConvertRsfToTic, "ConvertRsfToTic",
@@ -48,6 +48,10 @@ constexpr std::array<DispatchRow, 15> kDispatchTable = {{
     {"MET", Exactly, "rsf", "", ConvertMetToRsf, BatchMetToRsf, "ConvertMetToRsf", "BatchMetToRsf"},
     {"MET", Exactly, "poly", "", ConvertMetToPoly, BatchMetToPoly, "ConvertMetToPoly",
      "BatchMetToPoly"},
+    {"L1G", IgnoringCase, "rsf", "", ConvertL1gToRsf, ConvertL1gToRsf, "ConvertL1gToRsf",
+     "ConvertL1gToRsf"},
+    {"L1G", IgnoringCase, "poly", "", ConvertL1gToPoly, ConvertL1gToPoly, "ConvertL1gToPoly",
+     "ConvertL1gToPoly"},
     {"L1G", Any, "", "", ConvertL1gToBqw, ConvertL1gToBqw, "ConvertL1gToBqw", "ConvertL1gToBqw"},
     {"GLCF", Any, "", "", ConvertGlcfToBqw, ConvertGlcfToBqw, "ConvertGlcfToBqw",
      "ConvertGlcfToBqw"},

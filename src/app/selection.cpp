@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "convert/landsat_keys.hpp"
 #include "text/text_case.hpp"
 
 namespace ketrova {
@@ -12,6 +13,9 @@ constexpr std::string_view kGgtFilter =
     "Image Transformer TIC (*.tic) |*.tic|Geographic Transformer RSF (*.rsf) |*.rsf|"
     "Polygon outlines for Arcview (*.poly)|*.poly|";
 constexpr std::string_view kBandPairFilter = "World file with header pair (*.bqw&*.hdr) |*.hdr|";
+constexpr std::string_view kLandsatFilter =
+    "World file with header pair (*.bqw&*.hdr) |*.hdr|Geographic Transformer RSF (*.rsf) |*.rsf|"
+    "Polygon outlines for Arcview (*.poly)|*.poly|";
 
 constexpr std::array<SourceTypeRow, 8> kSourceTypes = {{
     {"TIC", "Image Transformer reference file (TIC)",
@@ -27,7 +31,7 @@ constexpr std::array<SourceTypeRow, 8> kSourceTypes = {{
     // No conversion turns a metafile into a TIC, so none is offered.
     {"MET", "HDF-EOS Metafile",
      "Geographic Transformer RSF (*.rsf) |*.rsf|Polygon outlines for Arcview (*.poly)|*.poly|"},
-    {"L1G", "L1G metadata container", kBandPairFilter},
+    {"L1G", "L1G metadata container", kLandsatFilter},
     {"GLCF", "GLCF metadata container", kBandPairFilter},
 }};
 
@@ -37,7 +41,7 @@ constexpr std::string_view kPolyCaption = "Polygons for Arcview (POLY)";
 constexpr std::string_view kWorldCaption = "Arcview world file";
 constexpr std::string_view kBandPairCaption = "World file with header pair (BQW&HDR)";
 
-constexpr std::array<DestinationPairRow, 16> kDestinationPairs = {{
+constexpr std::array<DestinationPairRow, 18> kDestinationPairs = {{
     {"TIC", "TIC", kTicCaption, kNoOption, true, true},
     {"TIC", "RSF", kRsfCaption, kNoOption, false, false},
     {"RSF", "TIC", kTicCaption, kNoOption, false, false},
@@ -53,6 +57,8 @@ constexpr std::array<DestinationPairRow, 16> kDestinationPairs = {{
     {"MET", "RSF", kRsfCaption, kNoOption, true, false},
     {"MET", "POLY", kPolyCaption, kShowL1B, true, false},
     {"L1G", "HDR", kBandPairCaption, kNoOption, false, false},
+    {"L1G", "RSF", kRsfCaption, kNoOption, false, false},
+    {"L1G", "POLY", kPolyCaption, kNoOption, false, false},
     {"GLCF", "HDR", kBandPairCaption, kNoOption, false, false},
 }};
 
@@ -114,6 +120,10 @@ SourceDerivation DeriveSourceFields(ConversionJob& job, std::string_view fullNam
     std::string_view type = title.substr(title.size() - 3);
     job.SrcType = type == "lcf" ? std::string("glcf") : std::string(type);
     job.SrcPath = job.SrcDir + job.SrcTitle;
+    // Landsat metadata since 2003 ends in _MTL.txt or _MTL.xml: told by its content.
+    if (IsLandsatMetadata(job.SrcPath)) {
+        job.SrcType = "L1G";
+    }
     job.DstTitle.clear();
     job.DstBase.clear();
     job.DstDir.clear();

@@ -11,7 +11,8 @@ inline constexpr std::string_view kSourceFilter =
     "Image Transformer TIC (*.tic) |*.tic|Geographic Transformer RSF (*.rsf) |*.rsf|"
     "ScanView Transformation Matrix (*.ggt) |*.ggt|Landsat group refence information "
     "(*.lnd)|*.lnd|Mapinfo reference file (*.tab)|*.tab|HDF-EOS Metafile (*.met)|*.met|"
-    "L1G metadata container (*mtl.l1g)|*mtl.l1g|GLCF metadata container (*.glcf)|*.glcf|";
+    "Landsat metadata (*.l1g *.L1G *_mtl.txt *_MTL.txt *_mtl.xml *_MTL.xml)|"
+    "*.l1g *.L1G *_mtl.txt *_MTL.txt *_mtl.xml *_MTL.xml|GLCF metadata container (*.glcf)|*.glcf|";
 
 inline constexpr std::string_view kChooseSourceFirst = "Choose source file first!";
 

@@ -28,7 +28,11 @@ small letters:
   LND   any name            one DATE_TIME.rsf per scene: --scene-type         batch
   MET   .rsf                the four corners as control points                batch
         .poly               footprint outline: --l1b                          batch
-  L1G   any name            a .bqw world file and a .hdr header per band
+  L1G   .rsf (any case)     the four corners as control points
+        .poly (any case)    footprint outline in latitude and longitude
+        any other name      a .bqw, .hdr and .prj per band file: --no-prj
+        (Landsat metadata of any generation: *.L1G, and *_MTL.txt or *_MTL.xml
+        in any case whose content is Landsat metadata)
   GLCF  any name            a .bqw world file and a .hdr header per band
 LND, L1G and GLCF write into DESTINATION's folder and name their files after
 the scenes. With --batch, a pair marked batch converts every file of SOURCE's
@@ -114,6 +118,9 @@ int main(int argc, char** argv) {
         ->add_option("--batch-dir", request.batchDir,
                      "The batch's destination folder; implies --batch (window: Batch tab, ...)")
         ->check(CLI::ExistingDirectory);
+    convert->add_flag("--no-prj", options.NoPrj,
+                      "L1G to band files: no .prj coordinate system beside each band "
+                      "(window: none)");
     convert->add_option("--scratch", request.scratchPath,
                         "The scratch file; give each parallel run its own (window: none)");
 

@@ -107,8 +107,8 @@ void LayoutTest::qtFilterForm_data() {
         << QString::fromLatin1(kSourceFilter.data(), kSourceFilter.size())
         << "Image Transformer TIC (*.tic);;Geographic Transformer RSF (*.rsf);;ScanView "
            "Transformation Matrix (*.ggt);;Landsat group refence information (*.lnd);;Mapinfo "
-           "reference file (*.tab);;HDF-EOS Metafile (*.met);;L1G metadata container "
-           "(*mtl.l1g);;GLCF metadata container (*.glcf)";
+           "reference file (*.tab);;HDF-EOS Metafile (*.met);;Landsat metadata (*.l1g *.L1G "
+           "*_mtl.txt *_MTL.txt *_mtl.xml *_MTL.xml);;GLCF metadata container (*.glcf)";
 }
 
 void LayoutTest::qtFilterForm() {
@@ -125,9 +125,10 @@ void LayoutTest::qtDialogReadsEveryPattern() {
     const SourceTypeRow* bandRow = FindSourceType("L1G");
     const std::pair<std::string_view, QStringList> filters[] = {
         {kSourceFilter,
-         {"*.tic", "*.rsf", "*.ggt", "*.lnd", "*.tab", "*.met", "*mtl.l1g", "*.glcf"}},
+         {"*.tic", "*.rsf", "*.ggt", "*.lnd", "*.tab", "*.met", "*.l1g", "*.L1G", "*_mtl.txt",
+          "*_MTL.txt", "*_mtl.xml", "*_MTL.xml", "*.glcf"}},
         {ticRow->dstFilter, {"*.rsf", "*.tic"}},
-        {bandRow->dstFilter, {"*.hdr"}},
+        {bandRow->dstFilter, {"*.hdr", "*.rsf", "*.poly"}},
     };
     for (const auto& [pairs, patterns] : filters) {
         QFileDialog dialog(nullptr, QString(), QString(), QtFileFilter(pairs));
