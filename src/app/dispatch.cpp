@@ -13,11 +13,11 @@
 #include "convert/tab.hpp"
 #include "convert/tic_rsf.hpp"
 #include "core/conversion_error.hpp"
+#include "reproject/tic_tic.hpp"
 #include "system/file_probe.hpp"
 #include "system/scratch_lock.hpp"
 #include "text/numbers.hpp"
 #include "text/text_case.hpp"
-#include "reproject/tic_tic.hpp"
 
 namespace ketrova {
 

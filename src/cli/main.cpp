@@ -30,7 +30,7 @@ small letters:
         .poly               footprint outline: --l1b                          batch
   L1G   .rsf (any case)     the four corners as control points
         .poly (any case)    footprint outline in latitude and longitude
-        any other name      a .bqw, .hdr and .prj per band file: --no-prj
+        any name            a .bqw, .hdr and .prj per band: --no-prj
         (Landsat metadata of any generation: *.L1G, and *_MTL.txt or *_MTL.xml
         in any case whose content is Landsat metadata)
   GLCF  any name            a .bqw world file and a .hdr header per band

@@ -72,8 +72,8 @@ std::vector<BandOutput> BandsToWrite(const LandsatScene& scene, const Conversion
         if (band.grid != Reflective && !scene.Grid(band.grid).Counted()) {
             continue;
         }
-        bands.push_back({scenes[band.scene] + "_b" + std::string(band.code), band.grid,
-                         band.worldFile});
+        bands.push_back(
+            {scenes[band.scene] + "_b" + std::string(band.code), band.grid, band.worldFile});
     }
     return bands;
 }

@@ -60,7 +60,8 @@ bool IsRootGroup(std::string_view name, std::string_view value) {
 }
 
 bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
-    return text.size() >= end.size() && EqualsIgnoringCase(text.substr(text.size() - end.size()), end);
+    return text.size() >= end.size() &&
+           EqualsIgnoringCase(text.substr(text.size() - end.size()), end);
 }
 
 void AddLeaves(LandsatKeys& keys, const XmlElement& element) {

@@ -120,10 +120,10 @@ void LandsatScene::ReadGrids() {
                                      : Joined(names.newName, "_SAMPLES");
         grid.linesKey = oldLayout_ ? Joined("PRODUCT_LINES_", names.oldSuffix)
                                    : Joined(names.newName, "_LINES");
-        const LandsatValue* samples = Either(Joined("PRODUCT_SAMPLES_", names.oldSuffix),
-                                             Joined(names.newName, "_SAMPLES"));
-        const LandsatValue* lines = Either(Joined("PRODUCT_LINES_", names.oldSuffix),
-                                           Joined(names.newName, "_LINES"));
+        const LandsatValue* samples =
+            Either(Joined("PRODUCT_SAMPLES_", names.oldSuffix), Joined(names.newName, "_SAMPLES"));
+        const LandsatValue* lines =
+            Either(Joined("PRODUCT_LINES_", names.oldSuffix), Joined(names.newName, "_LINES"));
         if (samples != nullptr) {
             grid.samples = keys_.Count(*samples);
         }
@@ -169,14 +169,15 @@ void LandsatScene::ReadBands() {
         LandsatBand out;
         std::string_view file = value->text;
         if (file.empty() || file.find_first_of("/\\") != std::string_view::npos ||
-            file.find('\0') != std::string_view::npos || file.find("..") != std::string_view::npos) {
-            throw ConversionError(File(), value->line,
-                                  "not a plain file name: '" + value->text + "' (" + value->key +
-                                      ")");
+            file.find('\0') != std::string_view::npos ||
+            file.find("..") != std::string_view::npos) {
+            throw ConversionError(
+                File(), value->line,
+                "not a plain file name: '" + value->text + "' (" + value->key + ")");
         }
         const std::size_t dot = file.rfind('.');
-        out.name = std::string(dot == std::string_view::npos || dot == 0 ? file
-                                                                         : file.substr(0, dot));
+        out.name =
+            std::string(dot == std::string_view::npos || dot == 0 ? file : file.substr(0, dot));
         // The old layout's band files end in _B10 ... _B80; their headers
         // take the _b10 form the band pairs always had.
         const std::size_t code = out.name.rfind("_B");
@@ -213,8 +214,8 @@ LandsatPoint LandsatScene::GeographicCorner(LandsatCorner corner) const {
 std::int64_t LandsatScene::Samples(BandClass grid) const {
     const LandsatGrid& g = Grid(grid);
     if (!g.samples) {
-        throw ConversionError(File(), 0,
-                              "missing " + g.samplesKey + ": no value of the file may be taken for 0");
+        throw ConversionError(
+            File(), 0, "missing " + g.samplesKey + ": no value of the file may be taken for 0");
     }
     return *g.samples;
 }
@@ -222,8 +223,8 @@ std::int64_t LandsatScene::Samples(BandClass grid) const {
 std::int64_t LandsatScene::Lines(BandClass grid) const {
     const LandsatGrid& g = Grid(grid);
     if (!g.lines) {
-        throw ConversionError(File(), 0,
-                              "missing " + g.linesKey + ": no value of the file may be taken for 0");
+        throw ConversionError(
+            File(), 0, "missing " + g.linesKey + ": no value of the file may be taken for 0");
     }
     return *g.lines;
 }

@@ -17,7 +17,7 @@ struct ConversionOptions {
     std::string InputSystem = "GK Zone 06";  // cmbInSys
     std::string OutputSystem = "Alb-Syb";    // cmbOutSys
     bool Batch = false;                      // chkBatch
-    bool NoPrj = false;  // --no-prj: no .prj beside the Landsat band files
+    bool NoPrj = false;                      // --no-prj: no .prj beside the Landsat band files
 };
 
 }  // namespace ketrova

@@ -45,7 +45,8 @@ void WriteBqwFile(const std::string& path, const BandGrid& grid) {
 }
 
 void WriteBqwFile(const std::string& path, double pixelSize, double mapX, double mapY) {
-    WriteBqwFile(path, BandGrid{.columnX = pixelSize, .rowY = -pixelSize, .mapX = mapX, .mapY = mapY});
+    WriteBqwFile(path,
+                 BandGrid{.columnX = pixelSize, .rowY = -pixelSize, .mapX = mapX, .mapY = mapY});
 }
 
 void WriteHdrFile(const std::string& path, std::int64_t rows, std::int64_t columns) {

@@ -34,10 +34,10 @@ std::string EsriWkt(const CrsDefinition& crs, const std::string& file) {
     std::unique_ptr<PJ_CONTEXT, ContextDeleter> context(proj->context_create());
     proj->log_func(context.get(), nullptr, Quiet);
     std::unique_ptr<PJ, ObjectDeleter> object(
-        crs.epsg != 0 ? proj->create_from_database(context.get(), "EPSG",
-                                                   std::to_string(crs.epsg).c_str(),
-                                                   PJ_CATEGORY_CRS, false, nullptr)
-                      : proj->create(context.get(), crs.projString.c_str()));
+        crs.epsg != 0
+            ? proj->create_from_database(context.get(), "EPSG", std::to_string(crs.epsg).c_str(),
+                                         PJ_CATEGORY_CRS, false, nullptr)
+            : proj->create(context.get(), crs.projString.c_str()));
     const char* wkt = nullptr;
     if (object != nullptr && proj->is_crs(object.get())) {
         const char* const options[] = {"MULTILINE=NO", nullptr};

@@ -61,13 +61,13 @@ set -e
 # L1G: any destination name; every file goes into its folder, batch or not.
 mkdir "$work/l1g" "$work/l1g-batch"
 convert "$TEST_DATA/l1g/L71181025_02520000829_MTL.L1G" "$work/l1g/typed name.hdr"
-[ "$(count_files "$work/l1g")" -eq 19 ] || fail "L1G wrote $(count_files "$work/l1g") files"
+[ "$(count_files "$work/l1g")" -eq 27 ] || fail "L1G wrote $(count_files "$work/l1g") files"
 [ -e "$work/l1g/typed name.hdr" ] && fail "L1G wrote the typed name"
 cmp "$work/l1g/L72181025_02520000829_b80.hdr" - <<<"$(printf 'BYTEORDER M\r\nLAYOUT BSQ\r\nNROWS 6\r\nNCOLS 8\r\nNBANDS 1\r\nNBITS 8\r\nBANDROWBYTES 8\r\nTOTALROWBYTES 8\r')" ||
     fail "L1G band 8 header"
 convert "$TEST_DATA/l1g/L71181025_02520000829_MTL.L1G" "$work/l1g/x.txt" \
     --batch-dir "$work/l1g-batch"
-[ "$(count_files "$work/l1g-batch")" -eq 19 ] || fail "L1G with --batch-dir"
+[ "$(count_files "$work/l1g-batch")" -eq 27 ] || fail "L1G with --batch-dir"
 for real in "$TEST_DATA"/l1g/L*_MTL.L1G; do
     mkdir -p "$work/real-l1g"
     convert "$real" "$work/real-l1g/x.hdr" || fail "$real"
