@@ -87,4 +87,24 @@ set -e
 [ "$status" -eq 1 ] || fail "missing source: exit $status"
 grep -q "missing.glcf: cannot open for reading" "$work/err" || fail "missing source message"
 
+# Landsat metadata since 2003 under its archive names, told by content;
+# .rsf and .poly destinations; --no-prj.
+mkdir "$work/mtl" "$work/mtl-noprj"
+mtl=LC08_L1GT_089074_20220506_20220512_02_T2
+convert "$TEST_DATA/l1g/${mtl}_MTL.txt" "$work/mtl/x.hdr"
+[ "$(count_files "$work/mtl")" -eq 33 ] || fail "_MTL.txt wrote $(count_files "$work/mtl") files"
+[ -s "$work/mtl/${mtl}_B8.prj" ] || fail "_MTL.txt: no .prj"
+convert "$TEST_DATA/l1g/${mtl}_MTL.txt" "$work/mtl-noprj/x.hdr" --no-prj
+[ "$(count_files "$work/mtl-noprj")" -eq 22 ] || fail "--no-prj wrote $(count_files "$work/mtl-noprj")"
+convert "$TEST_DATA/l1g/${mtl}_MTL.txt" "$work/scene.RSF"
+[ "$(head -c 3 "$work/scene.RSF")" = "2 4" ] || fail "_MTL.txt to RSF"
+convert "$TEST_DATA/l1g/LM01_L1GS_001010_19720908_20200909_02_T2_MTL.xml" "$work/scene.poly"
+[ "$(sed -n 3p "$work/scene.poly")" = $'-37.01729\r' ] || fail "_MTL.xml to POLY"
+printf 'GROUP = SOMETHING_ELSE\n' >"$work/other_MTL.txt"
+set +e
+convert "$work/other_MTL.txt" "$work/mtl/y.hdr" 2>"$work/err"
+status=$?
+set -e
+[ "$status" -eq 2 ] || fail "a _MTL.txt of other content: exit $status"
+
 echo "metadata conversions: ok"
