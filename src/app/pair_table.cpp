@@ -38,7 +38,7 @@ bool CountsAsPair(const std::string& path, const ConversionOptions& options) {
     return !options.PairsOnly || HasPairedImage(path);
 }
 
-const std::array<PairRow, 17> kPairTable = {{
+const std::array<PairRow, 19> kPairTable = {{
     {.source = "TIC",
      .test = IgnoringCase,
      .code = "rsf",
@@ -205,6 +205,24 @@ const std::array<PairRow, 17> kPairTable = {{
      .filter = kPolyEntry,
      .help = "as MET, from ECS XML granule metadata",
      .refusal = MetToPolyRefusal},
+    // Landsat metadata: the corners as control points, the footprint,
+    // or (any other name) the band files.
+    {.source = "L1G",
+     .test = IgnoringCase,
+     .code = "rsf",
+     .conversion = ConvertL1gToRsf,
+     .name = "ConvertL1gToRsf",
+     .caption = kRsfCaption,
+     .filter = kRsfEntry,
+     .help = "the four corners as control points"},
+    {.source = "L1G",
+     .test = IgnoringCase,
+     .code = "poly",
+     .conversion = ConvertL1gToPoly,
+     .name = "ConvertL1gToPoly",
+     .caption = kPolyCaption,
+     .filter = kPolyEntry,
+     .help = "footprint outline"},
     {.source = "L1G",
      .test = Any,
      .offeredCode = "hdr",
@@ -213,7 +231,7 @@ const std::array<PairRow, 17> kPairTable = {{
      .options = kNoOption,
      .caption = kBandPairCaption,
      .filter = kBandPairEntry,
-     .help = "a .bqw world file and a .hdr header per band"},
+     .help = "a .bqw, .hdr and .prj per band (--no-prj: no .prj)"},
     {.source = "GLCF",
      .test = Any,
      .offeredCode = "hdr",
@@ -271,10 +289,15 @@ const PairRow* FindOfferedPair(std::string_view srcType, std::string_view dstExt
 }
 
 std::string DestinationFilter(std::string_view srcType) {
+    // A row that takes any name is what the source chiefly becomes: its
+    // entry comes first, as the dialog's starting filter.
     std::string filter;
-    for (const PairRow& row : kPairTable) {
-        if (EqualsIgnoringCase(row.source, srcType)) {
-            filter += row.filter;
+    for (bool anyName : {true, false}) {
+        for (const PairRow& row : kPairTable) {
+            if (EqualsIgnoringCase(row.source, srcType) &&
+                (row.test == DestinationTest::Any) == anyName) {
+                filter += row.filter;
+            }
         }
     }
     return filter;

@@ -70,7 +70,8 @@ const PairRow* FindPair(std::string_view srcType, std::string_view dstExt);
 // code or offered code equals the extension, case ignored.
 const PairRow* FindOfferedPair(std::string_view srcType, std::string_view dstExt);
 
-// The save dialog's filter for a source type: its rows' entries in order.
+// The save dialog's filter for a source type: its rows' entries in order,
+// the row that takes any name first.
 std::string DestinationFilter(std::string_view srcType);
 
 // Runs the row's conversion, over the folder when the options say batch

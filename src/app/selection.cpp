@@ -1,6 +1,7 @@
 #include "app/selection.hpp"
 
 #include "app/pair_table.hpp"
+#include "convert/landsat_keys.hpp"
 
 namespace ketrova {
 
@@ -37,6 +38,11 @@ SourceDerivation DeriveSourceFields(ConversionJob& job, std::string_view fullNam
     std::string_view type = title.substr(title.size() - 3);
     job.SrcType = type == "lcf" ? std::string("glcf") : std::string(type);
     job.SrcPath = job.SrcDir + job.SrcTitle;
+    // Landsat metadata is known by its content, under the names the
+    // archives give it (*_MTL.txt, *_MTL.xml, *.L1G).
+    if (IsLandsatMetadata(job.SrcPath)) {
+        job.SrcType = "L1G";
+    }
     job.DstTitle.clear();
     job.DstBase.clear();
     job.DstDir.clear();

@@ -19,7 +19,9 @@ constexpr std::array<SourceTypeRow, 9> kSourceTypes = {{
      "Landsat group refence information (*.lnd)|*.lnd|"},
     {"TAB", "Mapinfo reference file (TAB)", "Mapinfo reference file (*.tab)|*.tab|"},
     {"MET", "HDF-EOS Metafile", "HDF-EOS Metafile (*.met)|*.met|"},
-    {"L1G", "L1G metadata container", "L1G metadata container (*mtl.l1g)|*mtl.l1g|"},
+    {"L1G", "L1G metadata container",
+     "Landsat metadata (*.l1g *.L1G *_mtl.txt *_MTL.txt *_mtl.xml *_MTL.xml)|"
+     "*.l1g *.L1G *_mtl.txt *_MTL.txt *_mtl.xml *_MTL.xml|"},
     {"GLCF", "GLCF metadata container", "GLCF metadata container (*.glcf)|*.glcf|"},
     // The metafile as ECS XML; other XML is no source.
     {"XML", "HDF-EOS Metafile (ECS XML)", "ECS granule metadata (*.xml)|*.xml|",

@@ -101,6 +101,9 @@ int main(int argc, char** argv) {
     convert->add_option("--batch-dir", request.batchDir,
                         "The batch's destination folder, made when missing; implies --batch "
                         "(window: Batch tab, ...)");
+    convert->add_flag("--no-prj", options.NoPrj,
+                      "L1G to band files: no .prj coordinate system beside each band "
+                      "(window: none)");
     convert->add_option("--scratch", request.scratchPath,
                         "The scratch file; give each parallel run its own (window: none)");
 

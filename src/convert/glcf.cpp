@@ -15,6 +15,8 @@ struct GlcfScan {
     double mapY = 0;
     std::int64_t rows = 0;  // 64-bit: written as read, however large
     std::int64_t columns = 0;
+    bool cornerFound = false;
+    bool sizeFound = false;
 };
 
 // With every equals sign blanked, a parameter line reads as its name and
@@ -27,11 +29,13 @@ GlcfScan ScanGlcf(TextReader& reader) {
             reader.ReadNumber();
             scan.mapX = reader.ReadNumber();
             scan.mapY = reader.ReadNumber();
+            scan.cornerFound = true;
         } else if (LineHas(line, "WRS_Row")) {
             reader.ReadNumber();
             scan.rows = reader.ReadInteger();
             reader.ReadNumber();
             scan.columns = reader.ReadInteger();
+            scan.sizeFound = true;
         }
     }
     return scan;
@@ -48,6 +52,13 @@ void ConvertGlcfToBqw(ConversionJob& job, const ConversionOptions&) {
                    CleaningRules{.dropValueAndQuotes = true, .blankEquals = true});
     GlcfScan scan = ScanCleanCopy(job.TempFilePath, job.SrcPath, ScanGlcf);
 
+    // Without its parameters the file would become headers of zeros.
+    if (!scan.cornerFound || !scan.sizeFound) {
+        throw ConversionError(job.SrcPath, 0,
+                              std::string("missing ") +
+                                  (scan.cornerFound ? "WRS_Row" : "USGS_Projection_Parameters") +
+                                  ": no value of the file may be taken for 0");
+    }
     const std::string scene(MidText(job.SrcTitle, 7, 21));
     MakeFolders(job.DstDir);
     for (std::string_view code : kBandCodes) {

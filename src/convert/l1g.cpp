@@ -1,110 +1,204 @@
 #include "convert/l1g.hpp"
 
 #include <array>
+#include <optional>
+#include <vector>
 
+#include "convert/landsat_crs.hpp"
+#include "convert/landsat_keys.hpp"
+#include "convert/landsat_scene.hpp"
 #include "convert/metadata_text.hpp"
+#include "core/conversion_error.hpp"
 #include "formats/band_files.hpp"
+#include "formats/control_points.hpp"
+#include "formats/poly.hpp"
+#include "formats/prj_file.hpp"
 #include "system/folder_making.hpp"
+#include "text/numbers.hpp"
+#include "text/text_writer.hpp"
 
 namespace ketrova {
 
 namespace {
 
-struct L1gScan {
-    double mapX = 0;
-    double mapY = 0;
-    // Column and row counts of the 15-, 30- and 60-metre images, in that
-    // order, 64-bit: an image wider than 32,767 pixels is written as read.
-    std::array<std::int64_t, 6> counts{};
+using enum BandClass;
+
+// One band image to describe: the name its files take, its grid, and
+// whether it gets a world file (band code "60" of the old product has
+// none).
+struct BandOutput {
+    std::string name;
+    BandClass grid;
+    bool worldFile = true;
 };
 
-// The third field of a NAME = VALUE line: the name and the equals sign
-// read as two numbers first.
-double ThirdField(TextReader& reader) {
-    reader.ReadNumber();
-    reader.ReadNumber();
-    return reader.ReadNumber();
-}
-
-std::int64_t ThirdFieldInteger(TextReader& reader) {
-    reader.ReadNumber();
-    reader.ReadNumber();
-    return reader.ReadInteger();
-}
-
-// The lines after the lower-right corner's longitude are the upper-left
-// corner's map X and Y; those after its map Y are the six image counts.
-L1gScan ScanL1g(TextReader& reader) {
-    L1gScan scan;
-    std::string line;
-    while (reader.ReadLine(line)) {
-        if (LineHas(line, "PRODUCT_LR_CORNER_LON")) {
-            scan.mapX = ThirdField(reader);
-            scan.mapY = ThirdField(reader);
-        } else if (LineHas(line, "PRODUCT_LR_CORNER_MAPY")) {
-            for (std::int64_t& count : scan.counts) {
-                count = ThirdFieldInteger(reader);
-            }
-        }
-    }
-    return scan;
-}
-
-struct Band {
-    int scene;  // 0 the first scene name, 1 the second
+struct OldBand {
+    int scene;  // 0 the first scene name, 1 the second ("L72")
     std::string_view code;
-    int pixelSize;
-    int countPair;  // 0 the 15-metre counts, 1 the 30-metre, 2 the 60-metre
+    BandClass grid;
+    bool worldFile;
 };
 
-// Band code "60" has a header but no world file.
-constexpr std::array<Band, 9> kWorldFiles = {{
-    {0, "10", 30, 1},
-    {0, "20", 30, 1},
-    {0, "30", 30, 1},
-    {0, "40", 30, 1},
-    {0, "50", 30, 1},
-    {0, "61", 60, 2},
-    {1, "62", 60, 2},
-    {1, "70", 30, 1},
-    {1, "80", 15, 0},
+// The old L1G product, for a file that names no band files: headers in
+// this order, world files in the same order without "60".
+constexpr std::array<OldBand, 10> kOldBands = {{
+    {0, "10", Reflective, true},
+    {0, "20", Reflective, true},
+    {0, "30", Reflective, true},
+    {0, "40", Reflective, true},
+    {0, "50", Reflective, true},
+    {0, "60", Reflective, false},
+    {0, "61", Thermal, true},
+    {1, "62", Thermal, true},
+    {1, "70", Reflective, true},
+    {1, "80", Panchromatic, true},
 }};
 
-constexpr std::array<Band, 10> kHeaders = {{
-    {0, "10", 30, 1},
-    {0, "20", 30, 1},
-    {0, "30", 30, 1},
-    {0, "40", 30, 1},
-    {0, "50", 30, 1},
-    {0, "60", 30, 1},
-    {0, "61", 60, 2},
-    {1, "62", 60, 2},
-    {1, "70", 30, 1},
-    {1, "80", 15, 0},
-}};
-
-}  // namespace
-
-void ConvertL1gToBqw(ConversionJob& job, const ConversionOptions&) {
-    WriteCleanCopy(job.SrcPath, job.TempFilePath, CleaningRules{.dropValueAndQuotes = true});
-    L1gScan scan = ScanCleanCopy(job.TempFilePath, job.SrcPath, ScanL1g);
-
+std::vector<BandOutput> BandsToWrite(const LandsatScene& scene, const ConversionJob& job) {
+    std::vector<BandOutput> bands;
+    for (const LandsatBand& band : scene.Bands()) {
+        bands.push_back({band.name, band.grid, true});
+    }
+    if (!bands.empty()) {
+        return bands;
+    }
     // Bands 6.2, 7 and 8 are the scene's second file set, named with L72.
     const std::array<std::string, 2> scenes = {
         std::string(MidText(job.SrcTitle, 1, 21)),
         "L72" + std::string(MidText(job.SrcTitle, 4, 18)),
     };
+    for (const OldBand& band : kOldBands) {
+        // A grid the file gives no counts for is not there to describe; the
+        // reflective one always is, and its counts are checked below.
+        if (band.grid != Reflective && !scene.Grid(band.grid).Counted()) {
+            continue;
+        }
+        bands.push_back(
+            {scenes[band.scene] + "_b" + std::string(band.code), band.grid, band.worldFile});
+    }
+    return bands;
+}
+
+// The world file of a grid: north up with the file's cell size, or, for a
+// path-oriented scene, the steps that put the grid's corner pixels on the
+// upper-right and lower-left corners the file gives.
+BandGrid GridOf(const LandsatScene& scene, BandClass grid) {
+    const LandsatPoint ul = scene.MapCorner(kUpperLeft);
+    if (!scene.Rotated()) {
+        const double cell = scene.Grid(grid).cellSize;
+        return {.columnX = cell, .rowY = -cell, .mapX = ul.x, .mapY = ul.y};
+    }
+    const LandsatPoint ur = scene.MapCorner(kUpperRight);
+    const LandsatPoint ll = scene.MapCorner(kLowerLeft);
+    const std::int64_t samples = scene.Samples(grid);
+    const std::int64_t lines = scene.Lines(grid);
+    if (samples < 2 || lines < 2) {
+        throw ConversionError(scene.File(), 0,
+                              "a rotated scene needs at least two pixels each way to be placed");
+    }
+    const double columns = static_cast<double>(samples - 1);
+    const double rows = static_cast<double>(lines - 1);
+    return {.columnX = (ur.x - ul.x) / columns,
+            .columnY = (ur.y - ul.y) / columns,
+            .rowX = (ll.x - ul.x) / rows,
+            .rowY = (ll.y - ul.y) / rows,
+            .mapX = ul.x,
+            .mapY = ul.y};
+}
+
+struct Counts {
+    std::int64_t samples;
+    std::int64_t lines;
+};
+
+}  // namespace
+
+void ConvertL1gToBqw(ConversionJob& job, const ConversionOptions& options) {
+    WriteCleanCopy(job.SrcPath, job.TempFilePath, CleaningRules{.dropValueAndQuotes = true});
+    const LandsatKeys keys = ReadLandsatKeys(job.SrcPath);
+    const LandsatScene scene(keys);
+    const std::vector<BandOutput> bands = BandsToWrite(scene, job);
+
+    // Everything is read and checked before the first file is written: a
+    // missing value stops the run with nothing written for it.
+    std::array<std::optional<BandGrid>, 3> grids;
+    std::array<std::optional<Counts>, 3> counts;
+    for (const BandOutput& band : bands) {
+        const int g = static_cast<int>(band.grid);
+        if (!counts[g]) {
+            counts[g] = Counts{scene.Samples(band.grid), scene.Lines(band.grid)};
+            grids[g] = GridOf(scene, band.grid);
+        }
+    }
+    std::string wkt;
+    if (!options.NoPrj) {
+        if (std::optional<CrsDefinition> crs = LandsatCrs(keys)) {
+            wkt = EsriWkt(*crs, job.SrcPath);
+        }
+    }
+
     MakeFolders(job.DstDir);
-    for (const Band& band : kWorldFiles) {
-        WriteBqwFile(BandFileName(job.DstDir, scenes[band.scene], band.code, ".bqw"),
-                     band.pixelSize, scan.mapX, scan.mapY);
+    for (const BandOutput& band : bands) {
+        if (band.worldFile) {
+            WriteBqwFile(job.DstDir + band.name + ".bqw", *grids[static_cast<int>(band.grid)]);
+        }
     }
-    for (const Band& band : kHeaders) {
-        const std::int64_t columns = scan.counts[2 * band.countPair];
-        const std::int64_t rows = scan.counts[2 * band.countPair + 1];
-        WriteHdrFile(BandFileName(job.DstDir, scenes[band.scene], band.code, ".hdr"), rows,
-                     columns);
+    for (const BandOutput& band : bands) {
+        const Counts& c = *counts[static_cast<int>(band.grid)];
+        WriteHdrFile(job.DstDir + band.name + ".hdr", c.lines, c.samples);
     }
+    if (!wkt.empty()) {
+        for (const BandOutput& band : bands) {
+            WritePrjFile(job.DstDir + band.name + ".prj", wkt);
+        }
+    }
+}
+
+void ConvertL1gToRsf(ConversionJob& job, const ConversionOptions&) {
+    const LandsatKeys keys = ReadLandsatKeys(job.SrcPath);
+    const LandsatScene scene(keys);
+    const double lastColumn = static_cast<double>(scene.Samples(Reflective) - 1);
+    const double lastRow = static_cast<double>(scene.Lines(Reflective) - 1);
+    struct Corner {
+        std::string_view label;
+        LandsatCorner corner;
+        double row;
+        double column;
+    };
+    const std::array<Corner, 4> corners = {{
+        {"NW", kUpperLeft, 0, 0},
+        {"NE", kUpperRight, 0, lastColumn},
+        {"SE", kLowerRight, lastRow, lastColumn},
+        {"SW", kLowerLeft, lastRow, 0},
+    }};
+    std::array<LandsatPoint, 4> points;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        points[i] = scene.MapCorner(corners[i].corner);
+    }
+    TextWriter rsf(job.DstPath);
+    WriteRsfHeader(rsf, static_cast<std::int64_t>(corners.size()));
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        WriteRsfRow(rsf, corners[i].label, corners[i].row, corners[i].column, points[i].y,
+                    points[i].x);
+    }
+    rsf.Close();
+}
+
+void ConvertL1gToPoly(ConversionJob& job, const ConversionOptions&) {
+    const LandsatKeys keys = ReadLandsatKeys(job.SrcPath);
+    const LandsatScene scene(keys);
+    // Round the footprint: upper left, upper right, lower right, lower left.
+    std::array<LandsatPoint, 4> points;
+    const std::array<LandsatCorner, 4> order = {kUpperLeft, kUpperRight, kLowerRight, kLowerLeft};
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        points[i] = scene.GeographicCorner(order[i]);
+    }
+    TextWriter poly(job.DstPath);
+    WritePolyHead(poly, "999", job.SrcBase);
+    for (const LandsatPoint& point : points) {
+        WritePolyVertex(poly, PlainNumber(point.x), PlainNumber(point.y));
+    }
+    poly.Close();
 }
 
 }  // namespace ketrova

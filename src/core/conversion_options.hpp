@@ -21,6 +21,7 @@ struct ConversionOptions {
     // map pair, as earlier versions did.
     bool BothPairs = false;  // chkBothPairs
     bool Batch = false;      // chkBatch
+    bool NoPrj = false;      // --no-prj: no .prj beside the Landsat band files
 };
 
 }  // namespace ketrova

@@ -15,10 +15,23 @@ namespace ketrova {
 std::string BandFileName(std::string_view dstDir, std::string_view scene, std::string_view bandCode,
                          std::string_view extension);
 
-// Six lines: the pixel size (15, 30 or 60 metres) with eight decimals, two
-// rotation lines with six, the negative pixel size, then the upper-left
-// corner as read, in PrintNumber form.
-void WriteBqwFile(const std::string& path, int pixelSize, double mapX, double mapY);
+// The six terms of a band's world file: the map step of one column (x,
+// then y), of one row (x, then y), and the centre of the upper-left pixel.
+struct BandGrid {
+    double columnX = 0;
+    double columnY = 0;  // rotation term, line 2
+    double rowX = 0;     // rotation term, line 3
+    double rowY = 0;
+    double mapX = 0;
+    double mapY = 0;
+};
+
+// Six lines: the steps with eight decimals, except that a north-up grid's
+// rotation lines read "0.000000" (six), then the upper-left corner as read,
+// in PrintNumber form.
+void WriteBqwFile(const std::string& path, const BandGrid& grid);
+// A north-up grid of square pixels of that size.
+void WriteBqwFile(const std::string& path, double pixelSize, double mapX, double mapY);
 
 // Eight lines for one band of 8-bit pixels, so both byte counts per row
 // are the column count. Counts are written as read, 64-bit.

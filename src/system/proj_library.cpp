@@ -23,6 +23,8 @@ LibraryBinding<ProjLibrary> Load() {
     handle.Bind("proj_trans", p.trans);
     handle.Bind("proj_errno", p.errno_of);
     handle.Bind("proj_errno_reset", p.errno_reset);
+    handle.Bind("proj_create_from_database", p.create_from_database);
+    handle.Bind("proj_as_wkt", p.as_wkt);
     binding.failure = handle.Failure();
     return binding;
 }

@@ -6,8 +6,8 @@
 
 namespace ketrova {
 
-// The PROJ functions that the GeoCalc layer calls, bound the first time a
-// geodetic database is connected. PROJ brings some forty shared libraries
+// The PROJ functions that the GeoCalc layer and the .prj writer call, bound
+// the first time either needs them. PROJ brings some forty shared libraries
 // with it; loading them at start-up cost every conversion that never
 // reprojects about 15 ms and 9 MB. Once bound, the table never changes.
 struct ProjLibrary {
@@ -24,6 +24,10 @@ struct ProjLibrary {
     decltype(&proj_trans) trans = nullptr;
     decltype(&proj_errno) errno_of = nullptr;
     decltype(&proj_errno_reset) errno_reset = nullptr;
+    // For the .prj beside a band: a system from the EPSG registry or from a
+    // PROJ string, written as ESRI WKT.
+    decltype(&proj_create_from_database) create_from_database = nullptr;
+    decltype(&proj_as_wkt) as_wkt = nullptr;
 };
 
 // Null when PROJ cannot be loaded; `reason` then says why.

@@ -53,7 +53,6 @@ second=L72181025_02520000829
 for band in 10 20 30 40 50; do
     check_band "$work/l1g" $first $band 4 3 30
 done
-check_band "$work/l1g" $first 60 4 3 none
 check_band "$work/l1g" $first 61 2 2 60
 check_band "$work/l1g" $second 62 2 2 60
 check_band "$work/l1g" $second 70 4 3 30

@@ -100,13 +100,13 @@ set -e
 # L1G: any destination name; every file goes into its folder, batch or not.
 mkdir "$work/l1g" "$work/l1g-batch"
 convert "$TEST_DATA/l1g/L71181025_02520000829_MTL.L1G" "$work/l1g/typed name.hdr"
-[ "$(count_files "$work/l1g")" -eq 19 ] || fail "L1G wrote $(count_files "$work/l1g") files"
+[ "$(count_files "$work/l1g")" -eq 27 ] || fail "L1G wrote $(count_files "$work/l1g") files"
 [ -e "$work/l1g/typed name.hdr" ] && fail "L1G wrote the typed name"
 cmp "$work/l1g/L72181025_02520000829_b80.hdr" - <<<"$(printf 'BYTEORDER M\r\nLAYOUT BSQ\r\nNROWS 6\r\nNCOLS 8\r\nNBANDS 1\r\nNBITS 8\r\nBANDROWBYTES 8\r\nTOTALROWBYTES 8\r')" ||
     fail "L1G band 8 header"
 convert "$TEST_DATA/l1g/L71181025_02520000829_MTL.L1G" "$work/l1g/x.txt" \
     --batch-dir "$work/l1g-batch"
-[ "$(count_files "$work/l1g-batch")" -eq 19 ] || fail "L1G with --batch-dir"
+[ "$(count_files "$work/l1g-batch")" -eq 27 ] || fail "L1G with --batch-dir"
 for real in "$TEST_DATA"/l1g/L*_MTL.L1G; do
     mkdir -p "$work/real-l1g"
     convert "$real" "$work/real-l1g/x.hdr" || fail "$real"
@@ -125,5 +125,25 @@ status=$?
 set -e
 [ "$status" -eq 1 ] || fail "missing source: exit $status"
 grep -q "missing.glcf: cannot open for reading" "$work/err" || fail "missing source message"
+
+# Landsat metadata since 2003 under its archive names, told by content;
+# .rsf and .poly destinations; --no-prj.
+mkdir "$work/mtl" "$work/mtl-noprj"
+mtl=LC08_L1GT_089074_20220506_20220512_02_T2
+convert "$TEST_DATA/l1g/${mtl}_MTL.txt" "$work/mtl/x.hdr"
+[ "$(count_files "$work/mtl")" -eq 33 ] || fail "_MTL.txt wrote $(count_files "$work/mtl") files"
+[ -s "$work/mtl/${mtl}_B8.prj" ] || fail "_MTL.txt: no .prj"
+convert "$TEST_DATA/l1g/${mtl}_MTL.txt" "$work/mtl-noprj/x.hdr" --no-prj
+[ "$(count_files "$work/mtl-noprj")" -eq 22 ] || fail "--no-prj wrote $(count_files "$work/mtl-noprj")"
+convert "$TEST_DATA/l1g/${mtl}_MTL.txt" "$work/scene.RSF"
+[ "$(head -c 3 "$work/scene.RSF")" = "2 4" ] || fail "_MTL.txt to RSF"
+convert "$TEST_DATA/l1g/LM01_L1GS_001010_19720908_20200909_02_T2_MTL.xml" "$work/scene.poly"
+[ "$(sed -n 3p "$work/scene.poly")" = $'-37.01729\r' ] || fail "_MTL.xml to POLY"
+printf 'GROUP = SOMETHING_ELSE\n' >"$work/other_MTL.txt"
+set +e
+convert "$work/other_MTL.txt" "$work/mtl/y.hdr" 2>"$work/err"
+status=$?
+set -e
+[ "$status" -eq 2 ] || fail "a _MTL.txt of other content: exit $status"
 
 echo "metadata conversions: ok"

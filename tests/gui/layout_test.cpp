@@ -108,8 +108,9 @@ void LayoutTest::qtFilterForm_data() {
         << QString::fromLatin1(SourceFilter().data(), SourceFilter().size())
         << "Image Transformer TIC (*.tic);;Geographic Transformer RSF (*.rsf);;ScanView "
            "Transformation Matrix (*.ggt);;Landsat group refence information (*.lnd);;Mapinfo "
-           "reference file (*.tab);;HDF-EOS Metafile (*.met);;L1G metadata container "
-           "(*mtl.l1g);;GLCF metadata container (*.glcf);;ECS granule metadata (*.xml)";
+           "reference file (*.tab);;HDF-EOS Metafile (*.met);;Landsat metadata (*.l1g *.L1G "
+           "*_mtl.txt *_MTL.txt *_mtl.xml *_MTL.xml);;GLCF metadata container (*.glcf);;ECS "
+           "granule metadata (*.xml)";
 }
 
 void LayoutTest::qtFilterForm() {
@@ -124,9 +125,10 @@ void LayoutTest::qtFilterForm() {
 void LayoutTest::qtDialogReadsEveryPattern() {
     const std::pair<std::string, QStringList> filters[] = {
         {SourceFilter(),
-         {"*.tic", "*.rsf", "*.ggt", "*.lnd", "*.tab", "*.met", "*mtl.l1g", "*.glcf", "*.xml"}},
+         {"*.tic", "*.rsf", "*.ggt", "*.lnd", "*.tab", "*.met", "*.l1g", "*.L1G", "*_mtl.txt",
+          "*_MTL.txt", "*_mtl.xml", "*_MTL.xml", "*.glcf", "*.xml"}},
         {DestinationFilter("TIC"), {"*.rsf", "*.tic"}},
-        {DestinationFilter("L1G"), {"*.hdr"}},
+        {DestinationFilter("L1G"), {"*.hdr", "*.rsf", "*.poly"}},
     };
     for (const auto& [pairs, patterns] : filters) {
         QFileDialog dialog(nullptr, QString(), QString(), QtFileFilter(pairs));

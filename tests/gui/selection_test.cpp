@@ -77,7 +77,8 @@ void SelectionTest::sourceTypeGivesCaptionAndFilter_data() {
                             "(*.poly)";
     QTest::newRow("l1g") << "/maps/scene_mtl.l1g"
                          << "L1G metadata container"
-                         << "World file with header pair (*.bqw&*.hdr) (*.hdr)";
+                         << "World file with header pair (*.bqw&*.hdr) (*.hdr);;Geographic "
+                            "Transformer RSF (*.rsf);;Polygon outlines for Arcview (*.poly)";
     QTest::newRow("glcf") << "/maps/scene.glcf"
                           << "GLCF metadata container"
                           << "World file with header pair (*.bqw&*.hdr) (*.hdr)";
@@ -99,8 +100,9 @@ void SelectionTest::sourceTypeGivesCaptionAndFilter() {
              QStringLiteral("Image Transformer TIC (*.tic);;Geographic Transformer RSF "
                             "(*.rsf);;ScanView Transformation Matrix (*.ggt);;Landsat group "
                             "refence information (*.lnd);;Mapinfo reference file (*.tab);;HDF-EOS "
-                            "Metafile (*.met);;L1G metadata container (*mtl.l1g);;GLCF metadata "
-                            "container (*.glcf);;ECS granule metadata (*.xml)"));
+                            "Metafile (*.met);;Landsat metadata (*.l1g *.L1G *_mtl.txt *_MTL.txt "
+                            "*_mtl.xml *_MTL.xml);;GLCF metadata container (*.glcf);;ECS granule "
+                            "metadata (*.xml)"));
     QCOMPARE(h.dialogs.shown[1].kind, QStringLiteral("save"));
     QCOMPARE(h.dialogs.shown[1].filter, filter);
 }

@@ -74,9 +74,24 @@ TEST_F(GlcfConversion, EqualsSignsWithoutBlanksStillSplit) {
     ExpectBands("ABCDEFGHIJKLMNOPQRSTU", Bqw("-1.5 ", " 7 "), Hdr(40000, 6920));
 }
 
-TEST_F(GlcfConversion, WithoutTheParameterLinesTheValuesAreZero) {
-    ConvertText("Projection = UTM\r\nRows = 3\r\nColumns = 4\r\n");
-    ExpectBands("ABCDEFGHIJKLMNOPQRSTU", Bqw(" 0 ", " 0 "), Hdr(0, 0));
+// A file without its parameters would become world files and headers of
+// zeros: refused, naming what is missing, with nothing written.
+TEST_F(GlcfConversion, WithoutTheParameterLinesNothingIsWritten) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"Projection = UTM\r\nWRS_Row = 25\r\nRows = 3\r\nColumns = 4\r\n",
+         "missing USGS_Projection_Parameters"},
+        {"USGS_Projection_Parameters = \"0\"\r\nUL_Corner_Map = (1, 2)\r\nRows = 3\r\n",
+         "missing WRS_Row"},
+    };
+    for (const auto& [text, reason] : cases) {
+        try {
+            ConvertText(text);
+            ADD_FAILURE() << "no error for " << reason;
+        } catch (const ConversionError& error) {
+            EXPECT_EQ(error.Description().rfind(reason, 0), 0u) << error.Description();
+        }
+        EXPECT_TRUE(Written().empty()) << reason;
+    }
 }
 
 TEST_F(GlcfConversion, ASourceEndingInsideARead) {

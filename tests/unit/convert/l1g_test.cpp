@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <set>
+#include <sstream>
 
 #include "core/conversion_error.hpp"
 #include "support/band_pair_run.hpp"
@@ -46,17 +47,38 @@ class L1gConversion : public test::BandPairRun {
         Convert(work_.Write(std::string(title), text), title);
     }
     std::string Out(std::string_view name) const { return ReadBytes(out_.File(name)); }
+    static std::string WithoutBandNames() {
+        std::string text = ReadBytes(TestData("l1g/" + kSmallScene));
+        std::string kept;
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find('\n', start) + 1;
+            std::string_view line(text.data() + start, end - start);
+            if (line.find("_FILE_NAME = ") == std::string_view::npos ||
+                line.find("METADATA") != std::string_view::npos) {
+                kept.append(line);
+            }
+            start = end;
+        }
+        return kept;
+    }
 };
 
-TEST_F(L1gConversion, NineWorldFilesAndTenHeadersNamedAfterTheScene) {
+// The file names its nine band files: each gets a world file, a header and
+// a .prj, with the bytes the old product's files always had.
+TEST_F(L1gConversion, EveryNamedBandGetsItsFilesNamedAfterTheBandFile) {
     Convert(TestData("l1g/" + kSmallScene), kSmallScene);
     const std::string a = "L71181025_02520000829_b";
     const std::string b = "L72181025_02520000829_b";
-    EXPECT_EQ(Written(), (std::set<std::string>{
-                             a + "10.bqw", a + "20.bqw", a + "30.bqw", a + "40.bqw", a + "50.bqw",
-                             a + "61.bqw", b + "62.bqw", b + "70.bqw", b + "80.bqw", a + "10.hdr",
-                             a + "20.hdr", a + "30.hdr", a + "40.hdr", a + "50.hdr", a + "60.hdr",
-                             a + "61.hdr", b + "62.hdr", b + "70.hdr", b + "80.hdr"}));
+    std::set<std::string> expected;
+    for (const std::string& band : {a + "10", a + "20", a + "30", a + "40", a + "50", a + "61",
+                                    b + "62", b + "70", b + "80"}) {
+        for (std::string_view extension : {".bqw", ".hdr", ".prj"}) {
+            expected.insert(band + std::string(extension));
+        }
+    }
+    EXPECT_EQ(Written(), expected);
+    EXPECT_EQ(Out(a + "10.prj").rfind("PROJCS[\"WGS_1984_UTM_Zone_36N\"", 0), 0u);
 
     // Every world file carries the same corner, whatever its pixel size.
     const std::string thirty = Bqw("30.00000000", "-30.00000000", " 423000 ", " 5720000 ");
@@ -65,7 +87,6 @@ TEST_F(L1gConversion, NineWorldFilesAndTenHeadersNamedAfterTheScene) {
         EXPECT_EQ(Out(a + std::string(band) + ".hdr"), Hdr(3, 4)) << band;
     }
     EXPECT_EQ(Out(b + "70.bqw"), thirty);
-    EXPECT_EQ(Out(a + "60.hdr"), Hdr(3, 4));
     EXPECT_EQ(Out(b + "70.hdr"), Hdr(3, 4));
     const std::string sixty = Bqw("60.00000000", "-60.00000000", " 423000 ", " 5720000 ");
     EXPECT_EQ(Out(a + "61.bqw"), sixty);
@@ -90,15 +111,19 @@ struct TitleCase {
 
 class L1gTitles : public L1gConversion, public ::testing::WithParamInterface<TitleCase> {};
 
+// A file that names no band files keeps the old product's nineteen files,
+// named after the title, and a .prj beside each of its ten bands.
 TEST_P(L1gTitles, TwoSceneNamesFromTheTitle) {
     const TitleCase& c = GetParam();
-    Convert(TestData("l1g/" + kSmallScene), c.title);
+    ConvertText(WithoutBandNames(), c.title);
     std::set<std::string> written = Written();
     EXPECT_TRUE(written.count(std::string(c.first) + "_b10.bqw")) << c.title;
+    EXPECT_TRUE(written.count(std::string(c.first) + "_b60.hdr")) << c.title;
+    EXPECT_FALSE(written.count(std::string(c.first) + "_b60.bqw")) << c.title;
     EXPECT_TRUE(written.count(std::string(c.first) + "_b61.hdr")) << c.title;
     EXPECT_TRUE(written.count(std::string(c.second) + "_b62.bqw")) << c.title;
     EXPECT_TRUE(written.count(std::string(c.second) + "_b80.hdr")) << c.title;
-    EXPECT_EQ(written.size(), 19u);
+    EXPECT_EQ(written.size(), 29u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,95 +137,250 @@ INSTANTIATE_TEST_SUITE_P(
                       // Three characters or fewer: the second name is "L72" alone.
                       TitleCase{"L72", "L72", "L72"}, TitleCase{"ab", "ab", "L72"}));
 
+// Each generation's real file: the band files it names, each with its own
+// grid's cell size and counts, and the coordinate system the file names.
 struct RealMtl {
     std::string_view file;
-    std::string_view first;
-    std::string_view second;
+    std::string_view firstBand;  // the first band file's name without its extension
+    std::string_view lastBand;
+    std::size_t bands;
+    std::string_view firstCell;  // line 1 of the first band's world file
+    std::string_view lastCell;
     std::string_view x;
     std::string_view y;
-    std::array<std::int64_t, 6> counts;  // columns and rows at 15, 30 and 60 metres
+    std::array<std::int64_t, 4> counts;  // columns and rows of the first band, then the last
+    std::string_view prj;                // how the .prj begins
 };
 
 class RealMtlFiles : public L1gConversion, public ::testing::WithParamInterface<RealMtl> {};
 
-TEST_P(RealMtlFiles, CornerAndCountsAsTheFileLists) {
+TEST_P(RealMtlFiles, BandsCellSizesCountsAndSystemAsTheFileSays) {
     const RealMtl& c = GetParam();
     Convert(TestData("l1g/" + std::string(c.file)), c.file);
-    const std::string first(c.first);
-    const std::string second(c.second);
-    EXPECT_EQ(Out(first + "_b10.bqw"), Bqw("30.00000000", "-30.00000000", c.x, c.y));
-    EXPECT_EQ(Out(second + "_b80.bqw"), Bqw("15.00000000", "-15.00000000", c.x, c.y));
-    EXPECT_EQ(Out(second + "_b80.hdr"), Hdr(c.counts[1], c.counts[0]));
-    EXPECT_EQ(Out(first + "_b10.hdr"), Hdr(c.counts[3], c.counts[2]));
-    EXPECT_EQ(Out(first + "_b61.hdr"), Hdr(c.counts[5], c.counts[4]));
-    EXPECT_EQ(Written().size(), 19u);
+    const std::string first(c.firstBand);
+    const std::string last(c.lastBand);
+    EXPECT_EQ(Written().size(), 3 * c.bands);
+    const std::string firstHeight = "-" + std::string(c.firstCell);
+    const std::string lastHeight = "-" + std::string(c.lastCell);
+    EXPECT_EQ(Out(first + ".bqw"), Bqw(c.firstCell, firstHeight, c.x, c.y));
+    EXPECT_EQ(Out(last + ".bqw"), Bqw(c.lastCell, lastHeight, c.x, c.y));
+    EXPECT_EQ(Out(first + ".hdr"), Hdr(c.counts[1], c.counts[0]));
+    EXPECT_EQ(Out(last + ".hdr"), Hdr(c.counts[3], c.counts[2]));
+    EXPECT_EQ(Out(last + ".prj").rfind(c.prj, 0), 0u) << Out(last + ".prj");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Landsat, RealMtlFiles,
-    ::testing::Values(RealMtl{"L71090081_08120090415_MTL.L1G",
-                              "L71090081_08120090415",
-                              "L72090081_08120090415",
-                              " 182012.5 ",
-                              " 6750987.5 ",
-                              {19282, 16802, 9641, 8401, 9641, 8401}},
-                      RealMtl{"L71091075_07520150202_MTL.L1G",
-                              "L71091075_07520150202",
-                              "L72091075_07520150202",
-                              " 232012.5 ",
-                              " 7707987.5 ",
-                              {19362, 16722, 9681, 8361, 9681, 8361}},
-                      // A TM file has no band 8 lines: the six lines after the corners are
-                      // the 30- and 60-metre counts and two file names, which read as 0.
-                      RealMtl{"L5090081_08120090407_MTL.L1G",
-                              "L5090081_08120090407_",
-                              "L7290081_08120090407_",
-                              " 186012.5 ",
-                              " 6751987.5 ",
-                              {9561, 8401, 9561, 8401, 0, 0}},
-                      // The newer layout holds none of the old names.
-                      RealMtl{"LE71820292001120SGS00_MTL.L1G",
-                              "LE71820292001120SGS00",
-                              "L721820292001120SGS00",
-                              " 0 ",
-                              " 0 ",
-                              {0, 0, 0, 0, 0, 0}}));
+    ::testing::Values(
+        // Geoscience Australia's 12.5 and 25 m cells, GDA94 south of the equator.
+        RealMtl{"L71090081_08120090415_MTL.L1G",
+                "L71090081_08120090415_b10",
+                "L72090081_08120090415_b80",
+                9,
+                "25.00000000",
+                "12.50000000",
+                " 182012.5 ",
+                " 6750987.5 ",
+                {9641, 8401, 19282, 16802},
+                "PROJCS[\"GDA_1994_MGA_Zone_56\""},
+        // TM: seven bands, band 6 once, no L72 name.
+        RealMtl{"L5090081_08120090407_MTL.L1G",
+                "L5090081_08120090407_b10",
+                "L5090081_08120090407_b70",
+                7,
+                "25.00000000",
+                "25.00000000",
+                " 186012.5 ",
+                " 6751987.5 ",
+                {9561, 8401, 9561, 8401},
+                "PROJCS[\"GDA_1994_MGA_Zone_56\""},
+        RealMtl{"LE71820292001120SGS00_MTL.L1G",
+                "LE71820292001120SGS00_B1",
+                "LE71820292001120SGS00_B8",
+                9,
+                "30.00000000",
+                "15.00000000",
+                " 372900 ",
+                " 5049900 ",
+                {7991, 7291, 15981, 14581},
+                "PROJCS[\"WGS_1984_UTM_Zone_35N\""},
+        // USGS keeps a southern scene in its north zone with negative northings.
+        RealMtl{"LC81060712016134LGN00_MTL.txt",
+                "LC81060712016134LGN00_B1",
+                "LC81060712016134LGN00_B11",
+                11,
+                "30.00000000",
+                "30.00000000",
+                " 464700 ",
+                "-1641600 ",
+                {7651, 7791, 7651, 7791},
+                "PROJCS[\"WGS_1984_UTM_Zone_52N\""},
+        RealMtl{"LE07_L1TP_112066_20020218_20170221_01_T1_MTL.txt",
+                "LE07_L1TP_112066_20020218_20170221_01_T1_B1",
+                "LE07_L1TP_112066_20020218_20170221_01_T1_B8",
+                9,
+                "25.00000000",
+                "12.50000000",
+                " 277137.5 ",
+                " 9145737.5 ",
+                {9367, 8358, 18734, 16716},
+                "PROJCS[\"GDA_1994_MGA_Zone_51\""},
+        RealMtl{"LC08_L1GT_089074_20220506_20220512_02_T2_MTL.txt",
+                "LC08_L1GT_089074_20220506_20220512_02_T2_B1",
+                "LC08_L1GT_089074_20220506_20220512_02_T2_B11",
+                11,
+                "30.00000000",
+                "30.00000000",
+                " 594300 ",
+                "-2121300 ",
+                {7721, 7821, 7721, 7821},
+                "PROJCS[\"WGS_1984_UTM_Zone_56N\""},
+        // Collection 2's XML form, four MSS bands of 60 m.
+        RealMtl{"LM01_L1GS_001010_19720908_20200909_02_T2_MTL.xml",
+                "LM01_L1GS_001010_19720908_20200909_02_T2_B4",
+                "LM01_L1GS_001010_19720908_20200909_02_T2_B7",
+                4,
+                "60.00000000",
+                "60.00000000",
+                " 358860 ",
+                " 7953480 ",
+                {4296, 4214, 4296, 4214},
+                "PROJCS[\"WGS_1984_UTM_Zone_25N\""}));
+
+// A path-oriented scene: the world file turns the grid so that its corner
+// pixels land on the corners the file gives.
+TEST_F(L1gConversion, ARotatedSceneGetsRotationTerms) {
+    Convert(TestData("l1g/L71002025_02520010722_MTL.L1G"), "L71002025_02520010722_MTL.L1G");
+    EXPECT_EQ(Written().size(), 18u);  // bands 1 to 5 and 7, with a .prj each
+    std::istringstream bqw(Out("L71002025_02520010722_b10.bqw"));
+    std::array<double, 6> t{};
+    for (double& term : t) {
+        bqw >> term;
+    }
+    const std::int64_t columns = 6967;
+    const std::int64_t rows = 5965;
+    auto at = [&](double column, double row) {
+        return std::pair{t[4] + t[0] * column + t[2] * row, t[5] + t[1] * column + t[3] * row};
+    };
+    const auto [urX, urY] = at(columns - 1, 0);
+    const auto [llX, llY] = at(0, rows - 1);
+    const auto [lrX, lrY] = at(columns - 1, rows - 1);
+    EXPECT_NEAR(urX, 500921.624, 0.01);
+    EXPECT_NEAR(urY, 5632678.683, 0.01);
+    EXPECT_NEAR(llX, 254477.193, 0.01);
+    EXPECT_NEAR(llY, 5510407.880, 0.01);
+    EXPECT_NEAR(lrX, 457088.923, 0.01);
+    EXPECT_NEAR(lrY, 5459210.932, 0.01);
+    EXPECT_EQ(Out("L72002025_02520010722_b70.prj").rfind("PROJCS[\"NAD_1983_UTM_Zone_22N\"", 0),
+              0u);
+}
+
+TEST_F(L1gConversion, NoPrjLeavesTheSystemOut) {
+    std::filesystem::create_directory(out_.Path());
+    job_.SrcPath = TestData("l1g/" + kSmallScene);
+    job_.SrcTitle = kSmallScene;
+    job_.DstDir = out_.Path().string() + "/";
+    job_.TempFilePath = work_.File("ketrova.temp");
+    ConversionOptions options;
+    options.NoPrj = true;
+    ConvertL1gToBqw(job_, options);
+    EXPECT_EQ(Written().size(), 18u);
+}
+
+// Never a zero the file did not say: a missing corner or count is an error
+// naming the key, and nothing is written.
+struct MissingKey {
+    std::string_view removed;  // a line of the small scene, taken out
+    std::string_view reason;
+};
+
+class L1gMissingKeys : public L1gConversion, public ::testing::WithParamInterface<MissingKey> {};
+
+TEST_P(L1gMissingKeys, IsAnErrorNamingTheKey) {
+    const MissingKey& c = GetParam();
+    const std::string text = Replaced(ReadBytes(TestData("l1g/" + kSmallScene)), c.removed, "");
+    try {
+        ConvertText(text);
+        FAIL() << "no error";
+    } catch (const ConversionError& error) {
+        EXPECT_EQ(error.File(), work_.File(kSmallScene));
+        EXPECT_NE(error.Description().find(c.reason), std::string::npos) << error.Description();
+    }
+    EXPECT_TRUE(Written().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, L1gMissingKeys,
+    ::testing::Values(MissingKey{"    PRODUCT_UL_CORNER_MAPX = 423000.000\n",
+                                 "missing PRODUCT_UL_CORNER_MAPX"},
+                      MissingKey{"    PRODUCT_LINES_REF = 3\n", "missing PRODUCT_LINES_REF"},
+                      // Band 8 is named, so its counts are needed.
+                      MissingKey{"    PRODUCT_SAMPLES_PAN = 8\n", "missing PRODUCT_SAMPLES_PAN"},
+                      MissingKey{"    ZONE_NUMBER = 36\n", "missing UTM_ZONE"},
+                      MissingKey{"GROUP = L1_METADATA_FILE\n", "not Landsat metadata"}));
+
+// A grid the file gives no counts for and names no band of is left out.
+TEST_F(L1gConversion, AGridWithoutCountsOrBandsIsLeftOut) {
+    std::string text = WithoutBandNames();
+    text = Replaced(text, "    PRODUCT_SAMPLES_PAN = 8\n", "");
+    ConvertText(Replaced(text, "    PRODUCT_LINES_PAN = 6\n", ""));
+    EXPECT_FALSE(Written().count("L72181025_02520000829_b80.hdr"));
+    EXPECT_EQ(Written().size(), 26u);
+}
+
+// Level-2 files name their own bands, then the Level-1 bands they came
+// from: the first name of a band wins.
+TEST_F(L1gConversion, ABandNamedTwiceKeepsItsFirstName) {
+    ConvertText(
+        "GROUP = LANDSAT_METADATA_FILE\n"
+        "  FILE_NAME_BAND_1 = \"S_SR_B1.TIF\"\n"
+        "  FILE_NAME_BAND_ST_B10 = \"S_ST_B10.TIF\"\n"
+        "  FILE_NAME_BAND_1 = \"S_B1.TIF\"\n"
+        "  FILE_NAME_BAND_10 = \"S_B10.TIF\"\n"
+        "  SENSOR_ID = \"OLI_TIRS\"\n"
+        "  REFLECTIVE_LINES=3\n  REFLECTIVE_SAMPLES = 4\n"
+        "  THERMAL_LINES = 3\n  THERMAL_SAMPLES = 4\n"
+        "  CORNER_UL_PROJECTION_X_PRODUCT = 100\n"
+        "  CORNER_UL_PROJECTION_Y_PRODUCT = 200\n"
+        "END_GROUP = LANDSAT_METADATA_FILE\nEND\n",
+        "S_MTL.txt");
+    EXPECT_EQ(Written(), (std::set<std::string>{"S_SR_B1.bqw", "S_SR_B1.hdr", "S_ST_B10.bqw",
+                                                "S_ST_B10.hdr"}));
+    EXPECT_EQ(Out("S_ST_B10.bqw"), Bqw("60.00000000", "-60.00000000", " 100 ", " 200 "));
+}
+
+TEST_F(L1gConversion, AnUnknownProjectionIsRefused) {
+    std::string text = ReadBytes(TestData("l1g/" + kSmallScene));
+    try {
+        ConvertText(Replaced(text, "MAP_PROJECTION = \"UTM\"", "MAP_PROJECTION = \"SOM\""));
+        FAIL() << "no error";
+    } catch (const ConversionError& error) {
+        EXPECT_NE(error.Description().find("MAP_PROJECTION = \"SOM\""), std::string::npos);
+    }
+    EXPECT_TRUE(Written().empty());
+}
+
+TEST_F(L1gConversion, CornersAsControlPointsAndFootprint) {
+    std::filesystem::create_directory(out_.Path());
+    job_.SrcPath = TestData("l1g/LM01_L1GS_001010_19720908_20200909_02_T2_MTL.xml");
+    job_.SrcBase = "LM01_MTL";
+    job_.DstPath = out_.File("scene.rsf");
+    ConvertL1gToRsf(job_, {});
+    EXPECT_EQ(Out("scene.rsf"), CrLf({"2 4", "\"NW\" 0 0 0.00 7953480 358860 0.00 1",
+                                      "\"NE\" 0 4295 0.00 7953480 616560 0.00 1",
+                                      "\"SE\" 4213 4295 0.00 7700700 616560 0.00 1",
+                                      "\"SW\" 4213 0 0.00 7700700 358860 0.00 1"}));
+    job_.DstPath = out_.File("scene.poly");
+    ConvertL1gToPoly(job_, {});
+    EXPECT_EQ(Out("scene.poly"),
+              CrLf({"999", "LM01_MTL", "-37.01729", "71.64003", "-29.68069", "71.65341",
+                    "-30.03192", "69.39021", "-36.59259", "69.3784"}));
+}
 
 TEST_F(L1gConversion, CountsBeyondSixteenBitsAreWrittenAsRead) {
     std::string text = ReadBytes(TestData("l1g/" + kSmallScene));
     ConvertText(Replaced(text, "PRODUCT_SAMPLES_REF = 4\n", "PRODUCT_SAMPLES_REF = 40000\n"));
     EXPECT_EQ(Out("L71181025_02520000829_b10.hdr"), Hdr(3, 40000));
-}
-
-TEST_F(L1gConversion, WithoutTheCornerOrCountLinesTheValuesAreZero) {
-    std::string text = ReadBytes(TestData("l1g/" + kSmallScene));
-    text = Replaced(text, "PRODUCT_LR_CORNER_LON", "PRODUCT_LR_CORNER_LNG");
-    ConvertText(Replaced(text, "PRODUCT_LR_CORNER_MAPY", "PRODUCT_LR_CORNER_Y"));
-    EXPECT_EQ(Out("L71181025_02520000829_b10.bqw"),
-              Bqw("30.00000000", "-30.00000000", " 0 ", " 0 "));
-    EXPECT_EQ(Out("L72181025_02520000829_b80.hdr"), Hdr(0, 0));
-}
-
-TEST_F(L1gConversion, TheLastMatchingLineCounts) {
-    std::string text = ReadBytes(TestData("l1g/" + kSmallScene));
-    text += "PRODUCT_LR_CORNER_LON = 1\n  X = 7\n  Y = -8.5\n";
-    ConvertText(text);
-    EXPECT_EQ(Out("L71181025_02520000829_b10.bqw"),
-              Bqw("30.00000000", "-30.00000000", " 7 ", "-8.5 "));
-}
-
-TEST_F(L1gConversion, ASourceEndingInsideTheCountsIsAnErrorAtItsLastLine) {
-    std::string source =
-        work_.Write("cut_MTL.L1G", "    PRODUCT_LR_CORNER_MAPY = 1\n    PRODUCT_SAMPLES_PAN = 8\n");
-    try {
-        Convert(source, "cut_MTL.L1G");
-        FAIL() << "no error";
-    } catch (const ConversionError& error) {
-        EXPECT_EQ(error.File(), source);
-        EXPECT_EQ(error.Line(), 2);
-        EXPECT_EQ(error.Description(), "input past end of file");
-    }
-    EXPECT_TRUE(Written().empty());
 }
 
 TEST_F(L1gConversion, RunningAgainReplacesEveryFile) {
@@ -212,7 +392,7 @@ TEST_F(L1gConversion, RunningAgainReplacesEveryFile) {
     EXPECT_EQ(Out("L71181025_02520000829_b10.bqw"),
               Bqw("30.00000000", "-30.00000000", " 423000 ", " 5720000 "));
     EXPECT_EQ(Out("L72181025_02520000829_b80.hdr"), Hdr(6, 8));
-    EXPECT_EQ(Written().size(), 19u);
+    EXPECT_EQ(Written().size(), 27u);
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace ketrova {
+
+// One parameter of a Landsat metadata file: its value without quotes or
+// surrounding blanks, and the line it stands on.
+struct LandsatValue {
+    std::string key;
+    std::string text;
+    std::int64_t line = 0;
+};
+
+// Every parameter of a Landsat metadata file by name, in either form the
+// archives publish: the ODL text (NAME = VALUE lines inside GROUP = ...
+// L1_METADATA_FILE or LANDSAT_METADATA_FILE) or Collection 2's XML (root
+// LANDSAT_METADATA_FILE, one element per parameter). Groups and their order
+// do not matter. A name given twice keeps its first value: Level-2 files
+// list their own products before the Level-1 record they came from.
+class LandsatKeys {
+  public:
+    const std::string& File() const { return file_; }
+    // Null when the file has no parameter of that name.
+    const LandsatValue* Find(std::string_view key) const;
+    // Every parameter in file order.
+    const std::vector<LandsatValue>& All() const { return values_; }
+
+    // The value as a number; a value that is not one is a ConversionError
+    // at its line.
+    double Number(const LandsatValue& value) const;
+    std::int64_t Count(const LandsatValue& value) const;
+
+    void Add(std::string key, std::string text, std::int64_t line);
+    explicit LandsatKeys(std::string file) : file_(std::move(file)) {}
+
+  private:
+    std::string file_;
+    std::vector<LandsatValue> values_;
+    std::unordered_map<std::string, std::size_t> index_;
+};
+
+// Reads the file's parameters. A file that is neither form is a
+// ConversionError: it is not Landsat metadata, and reading it on would
+// only give zeros.
+LandsatKeys ReadLandsatKeys(const std::string& path);
+
+// Whether the file is Landsat metadata under a name the archives give it:
+// *.L1G, *_MTL.txt or *_MTL.xml (letter case ignored), with the metadata's
+// outermost group or root in its first lines. Never throws: a file that
+// cannot be read is not recognised.
+bool IsLandsatMetadata(const std::string& path);
+
+}  // namespace ketrova

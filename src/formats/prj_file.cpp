@@ -1,0 +1,59 @@
+#include "formats/prj_file.hpp"
+
+#include <memory>
+
+#include "core/conversion_error.hpp"
+#include "system/proj_library.hpp"
+#include "text/text_writer.hpp"
+
+namespace ketrova {
+
+namespace {
+
+struct ContextDeleter {
+    void operator()(PJ_CONTEXT* context) const { Proj()->context_destroy(context); }
+};
+struct ObjectDeleter {
+    void operator()(PJ* object) const { Proj()->destroy(object); }
+};
+
+void Quiet(void*, int, const char*) {}
+
+std::string Describe(const CrsDefinition& crs) {
+    return crs.epsg != 0 ? "EPSG:" + std::to_string(crs.epsg) : crs.projString;
+}
+
+}  // namespace
+
+std::string EsriWkt(const CrsDefinition& crs, const std::string& file) {
+    std::string reason;
+    const ProjLibrary* proj = Proj(&reason);
+    if (proj == nullptr) {
+        throw ConversionError(file, 0, "cannot make its coordinate system: " + reason);
+    }
+    std::unique_ptr<PJ_CONTEXT, ContextDeleter> context(proj->context_create());
+    proj->log_func(context.get(), nullptr, Quiet);
+    std::unique_ptr<PJ, ObjectDeleter> object(
+        crs.epsg != 0
+            ? proj->create_from_database(context.get(), "EPSG", std::to_string(crs.epsg).c_str(),
+                                         PJ_CATEGORY_CRS, false, nullptr)
+            : proj->create(context.get(), crs.projString.c_str()));
+    const char* wkt = nullptr;
+    if (object != nullptr && proj->is_crs(object.get())) {
+        const char* const options[] = {"MULTILINE=NO", nullptr};
+        wkt = proj->as_wkt(context.get(), object.get(), PJ_WKT1_ESRI, options);
+    }
+    if (wkt == nullptr) {
+        throw ConversionError(file, 0,
+                              "PROJ knows no coordinate system " + Describe(crs) + " to write");
+    }
+    return wkt;
+}
+
+void WritePrjFile(const std::string& path, std::string_view wkt) {
+    TextWriter prj(path);
+    prj.PutLine(wkt);
+    prj.Close();
+}
+
+}  // namespace ketrova
