@@ -38,11 +38,12 @@ for file in /usr/bin/ketrova /usr/bin/ketrova-gui /usr/share/ketrova/geocalc.dat
     /usr/share/applications/ketrova.desktop /usr/share/icons/hicolor/scalable/apps/ketrova.svg \
     /usr/share/icons/hicolor/48x48/apps/ketrova.png \
     /usr/share/man/man1/ketrova.1 /usr/share/doc/ketrova/copyright \
-    /usr/share/doc/ketrova/README.md /usr/share/doc/ketrova/formats.md; do
+    /usr/share/doc/ketrova/README.md /usr/share/doc/ketrova/formats.md \
+    /usr/lib/ketrova/ketrova-gdal.so; do
     grep -qx -- "$file" "$work/contents" || fail "the package lacks $file"
 done
 # Nothing of the build: no tests, benchmarks, headers or static libraries.
-grep -vE '^/usr/(bin/ketrova(-gui)?|share/(ketrova|applications|icons|man|doc)(/.*)?|share|bin)?/?$' \
+grep -vE '^/usr/(bin/ketrova(-gui)?|lib(/ketrova(/ketrova-gdal\.so)?)?|share/(ketrova|applications|icons|man|doc)(/.*)?|share|bin)?/?$' \
     "$work/contents" | grep -v '^/$' >"$work/stray" && fail "stray files: $(cat "$work/stray")"
 dpkg-deb -c "$deb" | awk '$2 != "root/root" { print }' >"$work/owners"
 [ -s "$work/owners" ] && fail "files not owned by root: $(cat "$work/owners")"

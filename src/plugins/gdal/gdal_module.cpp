@@ -1,0 +1,103 @@
+// The one place that links libgdal: a module that ketrova opens with dlopen
+// when a conversion first needs GDAL, and that hands it a table of the few
+// functions it calls.
+#include <cpl_conv.h>
+#include <cpl_error.h>
+#include <gdal.h>
+#include <ogr_srs_api.h>
+
+#include <memory>
+
+#include "system/gdal_plugin.hpp"
+
+namespace ketrova {
+
+namespace {
+
+std::string LastGdalError(const char* fallback) {
+    const char* message = CPLGetLastErrorMsg();
+    return message != nullptr && *message != '\0' ? message : fallback;
+}
+
+struct SpatialReferenceDeleter {
+    void operator()(void* srs) const { OSRDestroySpatialReference(srs); }
+};
+using SpatialReference = std::unique_ptr<void, SpatialReferenceDeleter>;
+
+SpatialReference FromCoordSys(const std::string& coordSys, std::string& error) {
+    SpatialReference srs(OSRNewSpatialReference(nullptr));
+    CPLErrorReset();
+    if (OSRImportFromMICoordSys(srs.get(), coordSys.c_str()) != OGRERR_NONE) {
+        error = LastGdalError("GDAL cannot read the CoordSys clause");
+        return nullptr;
+    }
+    return srs;
+}
+
+std::string ExportWkt(void* srs, const char* const* options, std::string& error) {
+    char* text = nullptr;
+    if (OSRExportToWktEx(srs, &text, options) != OGRERR_NONE || text == nullptr) {
+        CPLFree(text);
+        error = LastGdalError("GDAL cannot write the system as WKT");
+        return {};
+    }
+    std::string wkt(text);
+    CPLFree(text);
+    return wkt;
+}
+
+std::string CoordSysToEsriWkt(const std::string& coordSys, std::string& error) {
+    SpatialReference srs = FromCoordSys(coordSys, error);
+    if (!srs) {
+        return {};
+    }
+    // As GDAL writes a .prj beside a world file.
+    OSRMorphToESRI(srs.get());
+    const char* options[] = {"FORMAT=WKT1_ESRI", nullptr};
+    return ExportWkt(srs.get(), options, error);
+}
+
+std::string CoordSysToWkt(const std::string& coordSys, std::string& error) {
+    SpatialReference srs = FromCoordSys(coordSys, error);
+    if (!srs) {
+        return {};
+    }
+    return ExportWkt(srs.get(), nullptr, error);
+}
+
+bool FitGeoTransform(const std::vector<GroundControlPoint>& points, double transform[6],
+                     std::string& error) {
+    std::vector<GDAL_GCP> gcps(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        gcps[i].pszId = const_cast<char*>(points[i].id.c_str());
+        gcps[i].pszInfo = const_cast<char*>("");
+        gcps[i].dfGCPPixel = points[i].pixel;
+        gcps[i].dfGCPLine = points[i].line;
+        gcps[i].dfGCPX = points[i].x;
+        gcps[i].dfGCPY = points[i].y;
+        gcps[i].dfGCPZ = 0;
+    }
+    if (!GDALGCPsToGeoTransform(static_cast<int>(gcps.size()), gcps.data(), transform, TRUE)) {
+        error = "the control points give no affine fit (fewer than three, or on one line)";
+        return false;
+    }
+    return true;
+}
+
+const GdalPlugin kTable = {
+    .version = kGdalPluginVersion,
+    .CoordSysToEsriWkt = CoordSysToEsriWkt,
+    .CoordSysToWkt = CoordSysToWkt,
+    .FitGeoTransform = FitGeoTransform,
+};
+
+}  // namespace
+
+}  // namespace ketrova
+
+extern "C" __attribute__((visibility("default"))) const ketrova::GdalPlugin* ketrova_gdal_plugin() {
+    // GDAL would print its messages itself; ours carry them instead.
+    CPLSetErrorHandler(CPLQuietErrorHandler);
+    GDALAllRegister();
+    return &ketrova::kTable;
+}
