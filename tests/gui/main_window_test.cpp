@@ -41,6 +41,7 @@ class MainWindowTest : public QObject {
     void unavailableTabCannotBeOpened();
     void beginMessages();
     void beginConvertsAndErrorsKeepTheWindowOpen();
+    void sameFileAndPixelSizeRefusedBeforeWriting();
     void pairsOnlyWithoutAnImageSaysSo();
     void optionsSnapshotTakesTheControls();
     void cancelAndEscapeEndTheProgram();
@@ -177,6 +178,43 @@ void MainWindowTest::beginConvertsAndErrorsKeepTheWindowOpen() {
     h.window->Begin();
     QCOMPARE(h.messages.shown.size(), 1);
     QCOMPARE(ReadAll(destination), expected);
+}
+
+// A destination that is the source, and a pixel size that is not a
+// positive number as a whole, are refused with nothing written.
+void MainWindowTest::sameFileAndPixelSizeRefusedBeforeWriting() {
+    QTemporaryDir folder;
+    const QString tic = folder.filePath("keep.tic");
+    const QByteArray points = "1 2 3 4\r\n";
+    WriteAll(tic, points);
+    Harness h;
+    h.ChooseSource(tic);
+    h.ChooseDestination(tic);
+    h.window->Begin();
+    QCOMPARE(h.messages.shown.size(), 1);
+    QVERIFY2(h.messages.shown[0].second.contains(tic) &&
+                 h.messages.shown[0].second.contains("the destination is the source itself"),
+             qPrintable(h.messages.shown[0].second));
+    QCOMPARE(ReadAll(tic), points);
+
+    const QString tab = folder.filePath("a.tab");
+    QVERIFY(QFile::copy(KETROVA_SOURCE_ROOT "/samples/sheet1.tab", tab));
+    const QString tfw = folder.filePath("a.tfw");
+    h.ChooseSource(tab);
+    h.ChooseDestination(tfw);
+    for (const char* size : {"35abc", "-5", "30m", ""}) {
+        h.Find<QComboBox>("cmbPixSize")->setEditText(QString::fromLatin1(size));
+        h.window->Begin();
+        QCOMPARE(h.messages.shown.last().second,
+                 QStringLiteral("Wrong Pixel Size (may be not numeric)"));
+        QVERIFY(!QFile::exists(tfw));
+    }
+    h.Find<QComboBox>("cmbPixSize")->setEditText("2.5E-05");
+    h.window->Job().TempFilePath = folder.filePath("ketrova.temp").toStdString();
+    const qsizetype before = h.messages.shown.size();
+    h.window->Begin();
+    QVERIFY2(h.messages.shown.size() == before, qPrintable(h.messages.shown.last().second));
+    QVERIFY(QFile::exists(tfw));
 }
 
 // Nothing written beside no image is said in a message box, and no outline
