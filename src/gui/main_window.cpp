@@ -154,8 +154,13 @@ void MainWindow::ChooseSource() {
     if (!source.complete) {
         return;
     }
-    services_.settings.Write(kSettingsApplication, kDirectoriesSection, kSourceDirKey,
-                             Text(job_.SrcDir));
+    std::optional<QString> unsaved = services_.settings.Write(
+        kSettingsApplication, kDirectoriesSection, kSourceDirKey, Text(job_.SrcDir));
+    // Said once: the window works on without its memory of the folder.
+    if (unsaved && !settingsWarned_) {
+        settingsWarned_ = true;
+        ShowMessage(QStringLiteral("Warning: settings not saved: ") + *unsaved);
+    }
     single_->lblDstType->setText(QString::fromLatin1(kDstTypePlaceholder));
     ResetWindowState();
     // After the reset: one that turned batch mode off put the old

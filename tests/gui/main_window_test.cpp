@@ -45,7 +45,9 @@ class MainWindowTest : public QObject {
     void optionsSnapshotTakesTheControls();
     void cancelAndEscapeEndTheProgram();
     void versionLabelOpensThePage();
+    void sourceDirStoredByQSettings_data();
     void sourceDirStoredByQSettings();
+    void unwritableSettingsAreAWarning();
 };
 
 void MainWindowTest::resetKeepsOptionValues() {
@@ -254,17 +256,87 @@ void MainWindowTest::versionLabelOpensThePage() {
     QVERIFY(h.messages.shown.isEmpty());
 }
 
+// The environment of one case, put back when the case ends.
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const QByteArray& value, bool set)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+        if (set) {
+            qputenv(name, value);
+        } else {
+            qunsetenv(name);
+        }
+    }
+    ~ScopedVariable() {
+        if (had_) {
+            qputenv(name_, old_);
+        } else {
+            qunsetenv(name_);
+        }
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+  private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+void MainWindowTest::sourceDirStoredByQSettings_data() {
+    QTest::addColumn<bool>("setHome");
+    QTest::addColumn<bool>("setConfig");
+    QTest::addColumn<QString>("file");  // under the temporary folder; empty: nothing kept
+    QTest::newRow("no HOME, XDG_CONFIG_HOME") << false << true << "config/Ketrova/Ketrova.conf";
+    QTest::newRow("HOME and XDG_CONFIG_HOME") << true << true << "config/Ketrova/Ketrova.conf";
+    QTest::newRow("HOME only") << true << false << "home/.config/Ketrova/Ketrova.conf";
+}
+
 void MainWindowTest::sourceDirStoredByQSettings() {
-    QTemporaryDir config;
-    QVERIFY(config.isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    QFETCH(bool, setHome);
+    QFETCH(bool, setConfig);
+    QFETCH(QString, file);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    ScopedVariable home("HOME", QFile::encodeName(folder.filePath("home")), setHome);
+    ScopedVariable config("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath("config")),
+                          setConfig);
     QtSettingsStore store;
     QCOMPARE(store.Read("Ketrova", "Directories", "Source Dir", "none"), QStringLiteral("none"));
-    store.Write("Ketrova", "Directories", "Source Dir", "/data/maps/");
+    QCOMPARE(store.Write("Ketrova", "Directories", "Source Dir", "/data/maps/"), std::nullopt);
     QCOMPARE(store.Read("Ketrova", "Directories", "Source Dir", {}), QStringLiteral("/data/maps/"));
-    QSettings settings("Ketrova", "Ketrova");
-    QVERIFY(settings.fileName().startsWith(config.path()));
+    QSettings settings(folder.filePath(file), QSettings::IniFormat);
     QCOMPARE(settings.value("Directories/Source Dir").toString(), QStringLiteral("/data/maps/"));
+}
+
+// A settings store that cannot be written: the window says so once and
+// goes on choosing and converting.
+void MainWindowTest::unwritableSettingsAreAWarning() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QString blocker = folder.filePath("not-a-folder");
+    WriteAll(blocker, "a file where the settings folder would be");
+    ScopedVariable home("HOME", {}, false);
+    ScopedVariable config("XDG_CONFIG_HOME", QFile::encodeName(blocker), true);
+    QtSettingsStore store;
+    std::optional<QString> problem = store.Write("Ketrova", "Directories", "Source Dir", "/x/");
+    QVERIFY(problem);
+    QVERIFY2(problem->contains(blocker), qPrintable(*problem));
+    QCOMPARE(store.Read("Ketrova", "Directories", "Source Dir", "none"), QStringLiteral("none"));
+
+    Harness h;
+    h.settings.problem = *problem;
+    QString source = folder.filePath("a.tic");
+    WriteAll(source, "1 2 3 4\r\n");
+    h.ChooseSource(source);
+    h.ChooseSource(source);
+    QCOMPARE(h.messages.shown.size(), 1);
+    QCOMPARE(h.messages.shown[0].first, QStringLiteral("Ketrova"));
+    QVERIFY(h.messages.shown[0].second.contains(blocker));
+    h.ChooseDestination(folder.filePath("a.rsf"));
+    h.window->Begin();
+    QCOMPARE(h.messages.shown.size(), 1);
+    QCOMPARE(ReadAll(folder.filePath("a.rsf")).left(4), QByteArray("2 1\r"));
 }
 
 }  // namespace ketrova::test
