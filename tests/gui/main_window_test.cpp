@@ -2,6 +2,7 @@
 // Cancel, the version label and the stored source folder.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 
 #include "fakes.hpp"
 #include "gui/qt_services.hpp"
+#include "gui/qt_text.hpp"
 #include "gui/tabbed_dialog.hpp"
 
 namespace ketrova::test {
@@ -43,6 +45,9 @@ class MainWindowTest : public QObject {
     void beginConvertsAndErrorsKeepTheWindowOpen();
     void pairsOnlyWithoutAnImageSaysSo();
     void optionsSnapshotTakesTheControls();
+    void frameEntryReachesTheRsf();
+    void noPrjBoxLeavesOutTheProjection_data();
+    void noPrjBoxLeavesOutTheProjection();
     void cancelAndEscapeEndTheProgram();
     void versionLabelOpensThePage();
     void sourceDirStoredByQSettings_data();
@@ -225,6 +230,74 @@ void MainWindowTest::optionsSnapshotTakesTheControls() {
     QCOMPARE(options.GridSizeText, std::string("3"));
     QCOMPARE(options.SceneTypeText, std::string("Landsat"));
     QVERIFY(options.Invert && options.PairsOnly && options.L1b && options.Batch);
+}
+
+// The frame entry is offered for a metafile's RSF only, and what is typed
+// in it is the frame of the run.
+void MainWindowTest::frameEntryReachesTheRsf() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString source = folder.filePath("aster_scene.met");
+    const QString destination = folder.filePath("aster_scene.rsf");
+    WriteAll(source, ReadAll(KETROVA_SOURCE_ROOT "/tests/data/met/aster_scene.met"));
+    Harness h;
+    h.tempPath.path = Bytes(folder.path()) + "/";
+    h.window->show();
+    h.ChooseSource(source);
+    h.ChooseDestination(folder.filePath("aster_scene.poly"));
+    QVERIFY(h.Find("txtFrame")->isHidden());
+    h.ChooseDestination(destination);
+    QVERIFY(h.Find("txtFrame")->isVisible());
+    h.Find<QLineEdit>("txtFrame")->setText(" 100x50 ");
+    QCOMPARE(h.window->SnapshotOptions().FrameText, std::string("100x50"));
+    h.window->Begin();
+    QVERIFY(h.messages.shown.isEmpty());
+    QCOMPARE(ReadAll(destination), QByteArray("2 4\r\n"
+                                              "\"NW\" 0 0 0.0 50.1 30.2 0.00 1\r\n"
+                                              "\"NE\" 0 99 0.0 50.3 31.4 0.00 1\r\n"
+                                              "\"SE\" 49 99 0.0 49.2 31.5 0.00 1\r\n"
+                                              "\"SW\" 49 0 0.0 49 30.3 0.00 1\r\n"));
+
+    h.Find<QLineEdit>("txtFrame")->setText("100 by 50");
+    h.window->Begin();
+    QCOMPARE(h.messages.shown.size(), 1);
+    QVERIFY2(h.messages.shown[0].second.contains("100 by 50"),
+             qPrintable(h.messages.shown[0].second));
+}
+
+void MainWindowTest::noPrjBoxLeavesOutTheProjection_data() {
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<int>("prjFiles");
+    QTest::newRow("unticked") << false << 9;
+    QTest::newRow("ticked") << true << 0;
+}
+
+// "No .prj" is offered for the Landsat band files and is --no-prj: the
+// world files and headers are written either way.
+void MainWindowTest::noPrjBoxLeavesOutTheProjection() {
+    QFETCH(bool, ticked);
+    QFETCH(int, prjFiles);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString source = folder.filePath("L71181025_02520000829_MTL.L1G");
+    WriteAll(source, ReadAll(KETROVA_SOURCE_ROOT "/tests/data/l1g/L71181025_02520000829_MTL.L1G"));
+    QVERIFY(QDir(folder.path()).mkdir("bands"));
+    Harness h;
+    h.tempPath.path = Bytes(folder.path()) + "/";
+    h.window->show();
+    h.ChooseSource(source);
+    h.ChooseDestination(folder.filePath("bands/x.rsf"));
+    QVERIFY(h.Find("chkNoPrj")->isHidden());
+    h.ChooseDestination(folder.filePath("bands/x.hdr"));
+    QVERIFY(h.Find("chkNoPrj")->isVisible());
+    h.Find<QCheckBox>("chkNoPrj")->setChecked(ticked);
+    QCOMPARE(h.window->SnapshotOptions().NoPrj, ticked);
+    h.window->Begin();
+    QVERIFY(h.messages.shown.isEmpty());
+    QDir bands(folder.filePath("bands"));
+    QVERIFY(!bands.entryList({"*.bqw"}, QDir::Files).isEmpty());
+    QVERIFY(!bands.entryList({"*.hdr"}, QDir::Files).isEmpty());
+    QCOMPARE(bands.entryList({"*.prj"}, QDir::Files).size(), prjFiles);
 }
 
 void MainWindowTest::cancelAndEscapeEndTheProgram() {
