@@ -11,7 +11,7 @@ namespace ketrova {
 
 namespace {
 
-constexpr std::array<std::pair<unsigned, std::string_view>, 8> kOptionFlags = {{
+constexpr std::array<std::pair<unsigned, std::string_view>, 9> kOptionFlags = {{
     {kPairsOnlyOption, "--pairs-only"},
     {kInvertOption, "--invert"},
     {kGridSizeOption, "--grid-size (1 to 10)"},
@@ -20,6 +20,7 @@ constexpr std::array<std::pair<unsigned, std::string_view>, 8> kOptionFlags = {{
     {kL1bOption, "--l1b"},
     {kSystemsOption, "--in-sys, --out-sys, --geodb"},
     {kFrameOption, "--frame"},
+    {kNoPrjOption, "--no-prj (no .prj)"},
 }};
 
 std::string Destination(const PairRow& row) {

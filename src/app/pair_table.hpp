@@ -30,6 +30,7 @@ enum PairOption : unsigned {
     // must be connected before the run.
     kSystemsOption = 64,
     kFrameOption = 128,  // txtFrame, --frame
+    kNoPrjOption = 256,  // chkNoPrj, --no-prj
 };
 
 // A check of the pair's own that comes before anything is touched: the

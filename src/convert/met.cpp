@@ -148,9 +148,9 @@ bool IsOwnRing(const std::array<double, 4>& read, const std::vector<std::array<d
 // taken. Metafiles that spell their objects in capitals pass none of the
 // exact tests and are read as ODL throughout.
 template <class Scan>
-MetFootprint ReadByExactScan(const ConversionJob& job, CleaningRules rules, Scan scan,
-                             const OdlGranule& odl) {
-    WriteCleanCopy(job.SrcPath, job.TempFilePath, rules);
+MetFootprint ReadByExactScan(const ConversionJob& job, TextReader& source, CleaningRules rules,
+                             Scan scan, const OdlGranule& odl) {
+    WriteCleanCopy(source, job.TempFilePath, rules);
     ExactScan exact = ScanCleanCopy(job.TempFilePath, job.SrcPath, scan);
     MetFootprint footprint = exact.footprint;
     if (!exact.gRingSeen) {
@@ -181,11 +181,14 @@ MetReading ReadMetafile(const ConversionJob& job, MetDetail detail, CleaningRule
         bool modis = IsModisProduct(footprint.shortName);
         return {std::move(footprint), modis};
     }
-    OdlGranule odl = ReadOdlGranule(job.SrcPath, detail);
+    // Opened once: the clean copy rewinds this reader, so a file put in the
+    // source's place between the two readings cannot give a mix of both.
+    TextReader source(job.SrcPath);
+    OdlGranule odl = ReadOdlGranule(source, detail);
     if (IsModisProduct(odl.footprint.shortName)) {
         return {OdlFootprintOrFail(job.SrcPath, odl), true};
     }
-    return {ReadByExactScan(job, rules, scan, odl), false};
+    return {ReadByExactScan(job, source, rules, scan, odl), false};
 }
 
 std::string ShortNameOf(const std::string& path) {

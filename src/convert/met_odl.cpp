@@ -166,12 +166,19 @@ class OdlGranuleReader {
 }  // namespace
 
 OdlGranule ReadOdlGranule(const std::string& path, MetDetail detail) {
+    TextReader source(path);
+    return ReadOdlGranule(source, detail);
+}
+
+OdlGranule ReadOdlGranule(TextReader& source, MetDetail detail) {
     OdlGranule granule;
-    OdlGranuleReader reader(path, detail, granule);
+    OdlGranuleReader reader(source.Path(), detail, granule);
+    source.Rewind();
     try {
-        ReadOdl(path, [&reader](const OdlAttribute& attribute) { reader.Visit(attribute); });
+        ReadOdl(source, [&reader](const OdlAttribute& attribute) { reader.Visit(attribute); });
+    } catch (const ReadFailure&) {
+        throw;  // a file that could not be read is no reading at all
     } catch (const ConversionError& error) {
-        // A file that cannot be opened is no reading at all.
         if (error.Line() == 0) {
             throw;
         }

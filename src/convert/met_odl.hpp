@@ -6,6 +6,7 @@
 
 #include "convert/met_footprint.hpp"
 #include "core/conversion_error.hpp"
+#include "text/text_reader.hpp"
 
 namespace ketrova {
 
@@ -30,6 +31,8 @@ struct OdlGranule {
 };
 
 OdlGranule ReadOdlGranule(const std::string& path, MetDetail detail);
+// The same over a source the conversion has open, from its first byte.
+OdlGranule ReadOdlGranule(TextReader& source, MetDetail detail);
 
 // The footprint of a tolerant reading, or its fault; a file without both
 // G-ring objects is an error naming the file.

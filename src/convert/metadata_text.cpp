@@ -38,6 +38,12 @@ std::string CleanLine(std::string_view line, CleaningRules rules) {
 
 void WriteCleanCopy(const std::string& source, const std::string& scratch, CleaningRules rules) {
     TextReader reader(source);
+    WriteCleanCopy(reader, scratch, rules);
+}
+
+void WriteCleanCopy(TextReader& reader, const std::string& scratch, CleaningRules rules) {
+    const std::string& source = reader.Path();
+    reader.Rewind();
     if (SameFile(source, scratch)) {
         throw ConversionError(scratch, 0, "the scratch file is the source file");
     }

@@ -94,10 +94,14 @@ std::vector<std::string> OdlItems(std::string_view value) {
 
 void ReadOdl(const std::string& path, const std::function<void(const OdlAttribute&)>& visit) {
     TextReader reader(path);
+    ReadOdl(reader, visit);
+}
+
+void ReadOdl(TextReader& reader, const std::function<void(const OdlAttribute&)>& visit) {
     std::vector<std::string> blocks;
     std::string line;
     std::string value;
-    std::int64_t lineNumber = 0;
+    std::int64_t lineNumber = reader.Line() - 1;
     while (reader.ReadLine(line)) {
         ++lineNumber;
         std::string_view text = TrimBlanks(line);

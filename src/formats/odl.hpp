@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/text_reader.hpp"
+
 namespace ketrova {
 
 // One NAME = VALUE statement of an ODL file (the object notation of HDF-EOS
@@ -25,6 +27,9 @@ struct OdlAttribute {
 // string or list still open there is a ConversionError at the line where
 // it began.
 void ReadOdl(const std::string& path, const std::function<void(const OdlAttribute&)>& visit);
+// The same from where an open reader stands, so that a conversion which
+// reads its source again can rewind the file it has open.
+void ReadOdl(TextReader& reader, const std::function<void(const OdlAttribute&)>& visit);
 
 // The text of a value without its enclosing double quotes.
 std::string_view OdlUnquoted(std::string_view value);

@@ -1,9 +1,12 @@
 #include "formats/xml_document.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <fstream>
+#include <cstdint>
 #include <iterator>
-#include <sstream>
 
 #include "core/conversion_error.hpp"
 #include "system/xml_library.hpp"
@@ -129,16 +132,42 @@ XmlElement ParseXmlDocument(std::string_view text, const std::string& path) {
 }
 
 XmlElement ReadXmlDocument(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    // Read with the system's calls, each failure said: a stream would take
+    // a failed read for the end of the file and parse what came before it.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         throw ConversionError(path, 0, SystemReason("cannot open for reading", errno));
     }
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    if (file.bad()) {
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
         throw ConversionError(path, 0, SystemReason("cannot read", errno));
     }
-    return ParseXmlDocument(bytes.view(), path);
+    if (S_ISDIR(info.st_mode)) {
+        throw ConversionError(path, 0, SystemReason("cannot open for reading", EISDIR));
+    }
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw ConversionError(path, 0, SystemReason("cannot read", errno));
+        }
+        if (count == 0) {
+            break;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(count));
+    }
+    if (S_ISREG(info.st_mode) && bytes.size() < static_cast<std::uint64_t>(info.st_size)) {
+        throw ConversionError(path, 0, "cannot read: the file was cut short while it was read");
+    }
+    return ParseXmlDocument(bytes, path);
 }
 
 }  // namespace ketrova

@@ -132,6 +132,7 @@ void MainWindow::ResetWindowState() {
     // Unticking raises the switch's Click when batch mode was on.
     batch_->chkBatch->setChecked(false);
     single_->chkL1B->hide();
+    single_->chkNoPrj->hide();
     single_->txtFrame->hide();
     tabs_->SetTabAvailable(kBatchTab, false);
     tabs_->SetTabAvailable(kReprojectTab, false);
@@ -154,8 +155,13 @@ void MainWindow::ChooseSource() {
     if (!source.complete) {
         return;
     }
-    services_.settings.Write(kSettingsApplication, kDirectoriesSection, kSourceDirKey,
-                             Text(job_.SrcDir));
+    std::optional<QString> unsaved = services_.settings.Write(
+        kSettingsApplication, kDirectoriesSection, kSourceDirKey, Text(job_.SrcDir));
+    // Said once: the window works on without its memory of the folder.
+    if (unsaved && !settingsWarned_) {
+        settingsWarned_ = true;
+        ShowMessage(QStringLiteral("Warning: settings not saved: ") + *unsaved);
+    }
     single_->lblDstType->setText(QString::fromLatin1(kDstTypePlaceholder));
     ResetWindowState();
     // After the reset: one that turned batch mode off put the old
@@ -197,6 +203,7 @@ void MainWindow::ApplyDestinationType() {
         {kGridSizeOption, single_->cmbSample},   {kGridSizeOption, single_->lblSample},
         {kSceneTypeOption, single_->cmbType},    {kPixelSizeOption, single_->cmbPixSize},
         {kL1bOption, single_->chkL1B},           {kFrameOption, single_->txtFrame},
+        {kNoPrjOption, single_->chkNoPrj},
     };
     for (const auto& [bit, control] : options) {
         if ((pair->options & bit) != 0) {
@@ -216,6 +223,7 @@ ConversionOptions MainWindow::SnapshotOptions() const {
     options.SceneTypeText = Bytes(single_->cmbType->currentText());
     options.L1b = single_->chkL1B->isChecked();
     options.FrameText = Bytes(single_->txtFrame->text().trimmed());
+    options.NoPrj = single_->chkNoPrj->isChecked();
     TakeReprojectOptions(reprojectState_, options);
     options.BothPairs = reproject_->chkBothPairs->isChecked();
     options.Batch = batch_->chkBatch->isChecked();

@@ -63,6 +63,7 @@ class MainWindow : public QWidget {
     BatchTab* batch_;
     ReprojectTab* reproject_;
     double scale_ = 1.0;
+    bool settingsWarned_ = false;
 };
 
 // The tab indexes, in the row's order.

@@ -7,6 +7,9 @@
 #include <QMessageBox>
 #include <QSettings>
 
+#include "app/settings_location.hpp"
+#include "gui/qt_text.hpp"
+
 namespace ketrova {
 
 namespace {
@@ -42,16 +45,29 @@ std::optional<QString> QtFileDialogs::ChooseFolder(const QString& title,
 
 QString QtSettingsStore::Read(const QString& application, const QString& section,
                               const QString& key, const QString& fallback) {
-    QSettings settings(application, application);
+    std::string path = SettingsFilePath(Bytes(application));
+    if (path.empty()) {
+        return fallback;
+    }
+    QSettings settings(Text(path), QSettings::IniFormat);
     settings.beginGroup(section);
     return settings.value(key, fallback).toString();
 }
 
-void QtSettingsStore::Write(const QString& application, const QString& section, const QString& key,
-                            const QString& value) {
-    QSettings settings(application, application);
+std::optional<QString> QtSettingsStore::Write(const QString& application, const QString& section,
+                                              const QString& key, const QString& value) {
+    std::string path = SettingsFilePath(Bytes(application));
+    if (path.empty()) {
+        return QStringLiteral("no settings folder (neither XDG_CONFIG_HOME nor a home folder)");
+    }
+    QSettings settings(Text(path), QSettings::IniFormat);
     settings.beginGroup(section);
     settings.setValue(key, value);
+    settings.sync();
+    if (settings.status() != QSettings::NoError) {
+        return QStringLiteral("cannot write ") + Text(path);
+    }
+    return std::nullopt;
 }
 
 bool DesktopUrlOpener::Open(const QUrl& address) {

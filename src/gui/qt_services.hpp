@@ -13,12 +13,15 @@ class QtFileDialogs : public FileDialogs {
     std::optional<QString> ChooseFolder(const QString& title, const QString& startFolder) override;
 };
 
+// QSettings in the file the XDG rules give (app/settings_location), named
+// explicitly so that a session without HOME neither guesses a folder nor
+// fails: without a settings folder nothing is kept and Write says so.
 class QtSettingsStore : public SettingsStore {
   public:
     QString Read(const QString& application, const QString& section, const QString& key,
                  const QString& fallback) override;
-    void Write(const QString& application, const QString& section, const QString& key,
-               const QString& value) override;
+    std::optional<QString> Write(const QString& application, const QString& section,
+                                 const QString& key, const QString& value) override;
 };
 
 class DesktopUrlOpener : public UrlOpener {

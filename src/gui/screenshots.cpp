@@ -42,9 +42,10 @@ class MemorySettings : public ketrova::SettingsStore {
                  const QString& fallback) override {
         return values.value(section + '/' + key, fallback);
     }
-    void Write(const QString&, const QString& section, const QString& key,
-               const QString& value) override {
+    std::optional<QString> Write(const QString&, const QString& section, const QString& key,
+                                 const QString& value) override {
         values[section + '/' + key] = value;
+        return std::nullopt;
     }
     QMap<QString, QString> values;
 };

@@ -33,8 +33,10 @@ class SettingsStore {
     virtual ~SettingsStore() = default;
     virtual QString Read(const QString& application, const QString& section, const QString& key,
                          const QString& fallback) = 0;
-    virtual void Write(const QString& application, const QString& section, const QString& key,
-                       const QString& value) = 0;
+    // Nothing when the value is kept; else why it could not be (a store
+    // that cannot be written costs the window its memory, not its work).
+    virtual std::optional<QString> Write(const QString& application, const QString& section,
+                                         const QString& key, const QString& value) = 0;
 };
 
 class UrlOpener {

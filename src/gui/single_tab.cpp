@@ -127,6 +127,9 @@ SingleTab::SingleTab(TwipLayout& layout) {
     layout.Place(chkRsfPoly, {2880, 1680, 1095, 375});
     chkL1B = Make<WrapCheckBox>(this, "chkL1B", QStringLiteral("L1B"));
     layout.Place(chkL1B, {2880, 1800, 1095, 255});
+    chkNoPrj = Make<WrapCheckBox>(this, "chkNoPrj", QStringLiteral("No .prj"));
+    chkNoPrj->setToolTip(QStringLiteral("No coordinate system file (.prj) beside each band"));
+    layout.Place(chkNoPrj, {2880, 1800, 1095, 255});
     txtFrame = Make<QLineEdit>(this, "txtFrame");
     txtFrame->setPlaceholderText(QStringLiteral("Frame"));
     txtFrame->setToolTip(

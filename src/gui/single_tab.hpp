@@ -37,7 +37,8 @@ class SingleTab : public QWidget {
     QComboBox* cmbType;
     WrapCheckBox* chkRsfPoly;
     WrapCheckBox* chkL1B;
-    QLineEdit* txtFrame;  // a metafile RSF's frame, COLUMNSxROWS; empty: the product's own
+    WrapCheckBox* chkNoPrj;  // Landsat band files without their .prj
+    QLineEdit* txtFrame;     // a metafile RSF's frame, COLUMNSxROWS; empty: the product's own
     QPushButton* cmdBegin;
     QPushButton* cmdCancel;
     QLabel* imgSize;  // the image probe's picture box, never shown

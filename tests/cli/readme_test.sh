@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Every command of the README's example table works as printed, in samples/
 # as a fresh clone has it, with nothing on stderr; and each one is a sample
-# that samples/conversions.sh checks byte for byte.
+# that samples/conversions.sh checks byte for byte. The README's other
+# examples (the blocks marked as run here) work the same way, each in a
+# fresh copy of samples/, and make the files their "# A -> B" notes name.
 . "$(dirname "$0")/common.sh"
 : "${SOURCE_ROOT:?}"
 
@@ -21,5 +23,21 @@ while read -r command; do
         "$SOURCE_ROOT/samples/conversions.sh" ||
         fail "README: $command: no line of samples/conversions.sh converts $source so"
 done <<<"$commands"
+
+# The marked blocks, one file each: block.1, block.2, ...
+awk -v dir="$work" '/<!-- run by tests\/cli\/readme_test.sh/ { marked = 1; next }
+    marked && /^```sh$/ { inside = 1; n++; next }
+    inside && /^```$/ { inside = 0; marked = 0; next }
+    inside { print > (dir "/block." n) }' "$SOURCE_ROOT/README.md"
+[ -e block.3 ] || fail "the README's batch, reprojection and parallel examples are not marked"
+for block in block.*; do
+    rm -rf copy && cp -r "$SOURCE_ROOT/samples" copy
+    (cd copy && PATH="$work/bin:$PATH" bash -e "$work/$block") >out.txt 2>err.txt ||
+        fail "README: $(head -n 1 "$block"): status $? ($(cat err.txt))"
+    [ ! -s out.txt ] && [ ! -s err.txt ] || fail "README: $(head -n 1 "$block"): printed $(cat out.txt err.txt)"
+    while read -r made; do
+        [ -s "copy/$made" ] || fail "README: $(head -n 1 "$block"): made no $made"
+    done < <(sed -n 's/.*# .* -> \([^ ]*\)$/\1/p' "$block")
+done
 
 finish

@@ -23,6 +23,19 @@ for pair in a.tic:b.rsf b.rsf:c.tic b.rsf:d.poly; do
 done
 TMPDIR=/nonexistent/folder expect 1 "/nonexistent/folder" -- convert g.ggt u.tic
 
+# Without HOME (a service, a bare container) conversions run as before,
+# those with a scratch file and a batch included.
+mkdir nohome
+for pair in a.tic:nohome/b.rsf g.ggt:nohome/g.tic; do
+    env -u HOME -u XDG_CONFIG_HOME "$KETROVA" convert "${pair%%:*}" "${pair##*:}" >out.txt 2>err.txt ||
+        fail "without HOME, ${pair%%:*}: $(cat err.txt)"
+    [ ! -s err.txt ] || fail "without HOME, ${pair%%:*} printed: $(cat err.txt)"
+done
+same nohome/b.rsf b.rsf
+env -u HOME "$KETROVA" convert "$SOURCE_ROOT/samples/sheet1.tic" nohome/sheet1.rsf 2>err.txt ||
+    fail "without HOME, the sample: $(cat err.txt)"
+same nohome/sheet1.rsf "$SOURCE_ROOT/samples/sheet1.expected.rsf"
+
 # Names with blanks or control characters are quoted and escaped, one line.
 expect 1 "ketrova: 'no such"$'\\n'"name.tic': cannot open" -- convert "no such"$'\n'"name.tic" x.rsf
 [ "$(wc -l <err.txt)" -eq 1 ] || fail "a name with a newline gave $(wc -l <err.txt) lines"

@@ -8,6 +8,9 @@
 //                       write fails with ENOSPC)
 //   KETROVA_FAULT_COUNT a file that receives "op count" lines at exit, so
 //                       that a clean run tells how many calls there are
+//   KETROVA_FAULT_OPENS a file that receives the name of every file opened
+//                       under the folder, one a line: a source opened twice
+//                       shows there twice
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -80,6 +83,20 @@ static int OpenCommon(int dirfd, const char* path, int flags, mode_t mode, int a
     int fd = realOpenat(at ? dirfd : AT_FDCWD, path, flags, mode);
     if (fd >= 0 && fd < (int)sizeof(watched)) {
         watched[fd] = (char)under;
+    }
+    const char* trace = getenv("KETROVA_FAULT_OPENS");
+    if (under && fd >= 0 && trace != NULL) {
+        int saved = errno;
+        int out = realOpenat(AT_FDCWD, trace, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (out >= 0) {
+            ssize_t (*realWrite)(int, const void*, size_t) =
+                (ssize_t(*)(int, const void*, size_t))dlsym(RTLD_NEXT, "write");
+            int (*realClose)(int) = (int (*)(int))dlsym(RTLD_NEXT, "close");
+            (void)realWrite(out, path, strlen(path));
+            (void)realWrite(out, "\n", 1);
+            realClose(out);
+        }
+        errno = saved;
     }
     return fd;
 }

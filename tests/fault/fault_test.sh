@@ -15,16 +15,27 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # setup_NAME FOLDER: the sources; run_NAME: the command, inside FOLDER.
+t() { timeout 20 "$KETROVA" convert "$@"; }
 setup_tic_rsf() { printf '10 -20 350 870\r\n35.5 -40 1350 1870\r\n60 -80.25 2350 870\r\n' >"$1/a.tic"; }
-run_tic_rsf() { timeout 20 "$KETROVA" convert a.tic a.rsf; }
+run_tic_rsf() { t a.tic a.rsf; }
+setup_tic_tic() { cp "$TEST_DATA/tic_rsf/zone06.tic" "$1/z.tic"; }
+run_tic_tic() { t z.tic out/z.tic --in-sys "GK Zone 06" --out-sys Alb-Syb; }
 setup_tab_tfw() { cp "$TEST_DATA/tab/sheet_4pt.tab" "$1/s.tab"; }
-run_tab_tfw() { timeout 20 "$KETROVA" convert s.tab s.tfw --pixel-size 12.5; }
+run_tab_tfw() { t s.tab s.tfw --pixel-size 12.5; }
 setup_ggt_tic() { cp "$TEST_DATA/ggt/grid15.ggt" "$1/g.ggt"; }
-run_ggt_tic() { timeout 20 "$KETROVA" convert g.ggt g.tic; }
+run_ggt_tic() { t g.ggt g.tic; }
+setup_ggt_rsf() { setup_ggt_tic "$1"; }
+run_ggt_rsf() { t g.ggt g.rsf --grid-size 2; }
+setup_ggt_poly() { setup_ggt_tic "$1"; }
+run_ggt_poly() { t g.ggt g.poly; }
 setup_lnd_rsf() { cp "$TEST_DATA/lnd/plain.lnd" "$1/t.lnd"; }
-run_lnd_rsf() { timeout 20 "$KETROVA" convert t.lnd out/any.rsf --scene-type Landsat; }
+run_lnd_rsf() { t t.lnd out/any.rsf --scene-type Landsat; }
 setup_l1g() { cp "$TEST_DATA/l1g/L71181025_02520000829_MTL.L1G" "$1/m.L1G"; }
-run_l1g() { timeout 20 "$KETROVA" convert m.L1G out/x.hdr; }
+run_l1g() { t m.L1G out/x.hdr; }
+setup_met_rsf() { cp "$TEST_DATA/met/aster_scene.met" "$1/a.met"; }
+run_met_rsf() { t a.met a.rsf; }
+setup_glcf() { cp "$TEST_DATA/glcf/000000ABCDEFGHIJKLMNOPQRSTU.glcf" "$1/000000ABCDEFGHIJKLMNOPQRSTU.glcf"; }
+run_glcf() { t 000000ABCDEFGHIJKLMNOPQRSTU.glcf out/x.hdr; }
 setup_batch() {
     mkdir -p "$1/in"
     cp "$TEST_DATA/tab/sheet_4pt.tab" "$1/in/a.tab"
@@ -32,9 +43,69 @@ setup_batch() {
 }
 run_batch() { timeout 20 "$KETROVA" convert in/a.tab out/x.tic --batch; }
 
-# The outputs of a run: every file but the sources and the scratch folder.
-outputs() { (cd "$1" && find . -type f ! -path './tmp/*' ! -name '*.tab' ! -name '*.ggt' \
-    ! -name '*.tic.src' ! -name '*.lnd' ! -name '*.L1G' ! -name 'a.tic' ! -name '*.err' | sort); }
+# The longer sweep (scripts/fault-sweep) adds every other conversion.
+setup_rsf_tic() { cp "$TEST_DATA/tic_rsf/three.rsf" "$1/p.rsf"; }
+run_rsf_tic() { t p.rsf p.tic; }
+setup_rsf_poly() { setup_rsf_tic "$1"; }
+run_rsf_poly() { t p.rsf p.poly; }
+setup_tab_bpw() { setup_tab_tfw "$1"; }
+run_tab_bpw() { t s.tab s.bpw --pixel-size 12.5; }
+setup_tab_rsf() { setup_tab_tfw "$1"; }
+run_tab_rsf() { t s.tab s.rsf; }
+setup_tab_tic() { setup_tab_tfw "$1"; }
+run_tab_tic() { t s.tab s.tic; }
+setup_ggt_inverted() { setup_ggt_tic "$1"; }
+run_ggt_inverted() { t g.ggt g.tic --invert; }
+setup_lnd_aster() { setup_lnd_rsf "$1"; }
+run_lnd_aster() { t t.lnd out/any.rsf; }
+setup_met_poly() { setup_met_rsf "$1"; }
+run_met_poly() { t a.met a.poly; }
+setup_met_l1b() { setup_met_rsf "$1"; }
+run_met_l1b() { t a.met a.poly --l1b; }
+setup_modis_rsf() { cp "$TEST_DATA/met/MOD14A1.A2000049.h00v10.006.2015041132152.hdf.met" "$1/m.met"; }
+run_modis_rsf() { t m.met m.rsf; }
+setup_modis_poly() { setup_modis_rsf "$1"; }
+run_modis_poly() { t m.met m.poly; }
+setup_xml_rsf() { cp "$TEST_DATA/met/MOD11A1.A2022030.h10v05.006.2022031094827.hdf.xml" "$1/x.hdf.xml"; }
+run_xml_rsf() { t x.hdf.xml x.rsf; }
+setup_xml_poly() { setup_xml_rsf "$1"; }
+run_xml_poly() { t x.hdf.xml x.poly; }
+setup_l1g_rsf() { setup_l1g "$1"; }
+run_l1g_rsf() { t m.L1G m.rsf; }
+setup_l1g_poly() { setup_l1g "$1"; }
+run_l1g_poly() { t m.L1G m.poly; }
+setup_mtl_txt() { cp "$TEST_DATA/l1g/LC08_L1GT_089074_20220506_20220512_02_T2_MTL.txt" "$1/LC08_MTL.txt"; }
+run_mtl_txt() { t LC08_MTL.txt out/x.hdr; }
+setup_mtl_xml() { cp "$TEST_DATA/l1g/LM01_L1GS_001010_19720908_20200909_02_T2_MTL.xml" "$1/LM01_MTL.xml"; }
+run_mtl_xml() { t LM01_MTL.xml out/x.hdr; }
+setup_batch_tic_rsf() {
+    mkdir -p "$1/in"
+    cp "$TEST_DATA/tic_rsf/three.tic" "$1/in/a.tic"
+    cp "$TEST_DATA/tic_rsf/zone06.tic" "$1/in/b.tic"
+}
+run_batch_tic_rsf() { t in/a.tic out/x.rsf --batch; }
+setup_batch_ggt() {
+    mkdir -p "$1/in"
+    cp "$TEST_DATA/ggt/grid15.ggt" "$1/in/a.ggt"
+    cp "$TEST_DATA/ggt/grid21.ggt" "$1/in/b.ggt"
+}
+run_batch_ggt() { t in/a.ggt out/x.tic --batch; }
+
+suite="tic_rsf tic_tic tab_tfw ggt_tic ggt_rsf ggt_poly lnd_rsf l1g met_rsf glcf batch"
+sweep="$suite rsf_tic rsf_poly tab_bpw tab_rsf tab_tic ggt_inverted lnd_aster met_poly met_l1b
+    modis_rsf modis_poly xml_rsf xml_poly l1g_rsf l1g_poly mtl_txt mtl_xml batch_tic_rsf batch_ggt"
+[ "${FAULT_CASES:-}" = all ] && FAULT_CASES=$sweep
+: "${FAULT_CASES:=$suite}"
+# Conversions whose every source is opened once, however often it is read.
+# (With --l1b the refusal check reads a metafile's short name first; the
+# conversion checks it again in its own reading, so no mix can follow.)
+opened_once=" tic_rsf tic_tic ggt_tic ggt_rsf ggt_poly lnd_rsf met_rsf met_poly modis_rsf
+    modis_poly xml_rsf xml_poly rsf_tic rsf_poly ggt_inverted lnd_aster "
+
+# The files a case's setup puts in a folder, and the outputs of a run: the
+# files after it that setup did not put there, the scratch folder aside.
+files() { (cd "$1" && find . -type f ! -path './tmp/*' ! -name 'run.err' | sort); }
+outputs() { comm -13 "$work/$2.sources" <(files "$1"); }
 
 prepare() {  # CASE FOLDER: the sources, and every output holding old bytes
     rm -rf "$2" && mkdir -p "$2/out" "$2/tmp"
@@ -62,26 +133,33 @@ check() {  # CASE FOLDER STATUS WHAT
     if [ "$status" -ne 0 ]; then
         [ "$(wc -l <"$dir/run.err")" -eq 1 ] && grep -q '^ketrova: ' "$dir/run.err" ||
             fail "$case, $what: not one ketrova: line: $(cat "$dir/run.err")"
-        grep -qE '\.(tic|rsf|tab|tfw|ggt|lnd|L1G|hdr|bqw|temp|lock)|/' "$dir/run.err" ||
+        grep -qE '\.(tic|rsf|poly|tab|tfw|bpw|ggt|lnd|met|xml|txt|L1G|glcf|hdr|bqw|prj|temp|lock)|/' "$dir/run.err" ||
             fail "$case, $what: the message names no file: $(cat "$dir/run.err")"
     fi
     [ -z "$(find "$dir" -name '.*~')" ] || fail "$case, $what: a part file was left"
 }
 
-for case in tic_rsf tab_tfw ggt_tic lnd_rsf l1g batch; do
+for case in $FAULT_CASES; do
     ref="$work/$case.ref"
     mkdir -p "$ref/out" "$ref/tmp"
     "setup_$case" "$ref"
+    files "$ref" >"$work/$case.sources"
     (cd "$ref" && TMPDIR="$ref/tmp" "run_$case" 2>run.err) ||
         { fail "$case: the clean run failed: $(cat "$ref/run.err")"; continue; }
-    rm -f "$ref/run.err"
-    outputs "$ref" >"$work/$case.outputs"
+    outputs "$ref" "$case" >"$work/$case.outputs"
     [ -s "$work/$case.outputs" ] || { fail "$case: the clean run wrote nothing"; continue; }
     dir="$work/$case.run"
     prepare "$case" "$dir"
+    rm -f "$work/opens"
     (cd "$dir" && TMPDIR="$dir/tmp" KETROVA_FAULT_DIR="$dir" KETROVA_FAULT_COUNT="$work/counts" \
-        LD_PRELOAD="$FAULT_SHIM" "run_$case" 2>run.err)
+        KETROVA_FAULT_OPENS="$work/opens" LD_PRELOAD="$FAULT_SHIM" "run_$case" 2>run.err)
     check "$case" "$dir" $? "no fault"
+    if [ "${opened_once#* "$case" }" != "$opened_once" ]; then
+        while read -r name; do
+            n=$(grep -cxF -- "${name#./}" "$work/opens")
+            [ "$n" -eq 1 ] || fail "$case: the source ${name#./} was opened $n times"
+        done <"$work/$case.sources"
+    fi
     while read -r op count; do
         for ((n = 1; n <= count; n++)); do
             prepare "$case" "$dir"

@@ -60,11 +60,13 @@ class FakeSettings : public SettingsStore {
                  const QString& fallback) override {
         return values.value(application + '/' + section + '/' + key, fallback);
     }
-    void Write(const QString& application, const QString& section, const QString& key,
-               const QString& value) override {
+    std::optional<QString> Write(const QString& application, const QString& section,
+                                 const QString& key, const QString& value) override {
         values[application + '/' + section + '/' + key] = value;
         ++writes;
+        return problem;
     }
+    std::optional<QString> problem;  // what each Write answers
     QMap<QString, QString> values;
     int writes = 0;
 };

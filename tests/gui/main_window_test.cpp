@@ -2,6 +2,7 @@
 // Cancel, the version label and the stored source folder.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 
 #include "fakes.hpp"
 #include "gui/qt_services.hpp"
+#include "gui/qt_text.hpp"
 #include "gui/tabbed_dialog.hpp"
 
 namespace ketrova::test {
@@ -44,9 +46,14 @@ class MainWindowTest : public QObject {
     void sameFileAndPixelSizeRefusedBeforeWriting();
     void pairsOnlyWithoutAnImageSaysSo();
     void optionsSnapshotTakesTheControls();
+    void frameEntryReachesTheRsf();
+    void noPrjBoxLeavesOutTheProjection_data();
+    void noPrjBoxLeavesOutTheProjection();
     void cancelAndEscapeEndTheProgram();
     void versionLabelOpensThePage();
+    void sourceDirStoredByQSettings_data();
     void sourceDirStoredByQSettings();
+    void unwritableSettingsAreAWarning();
 };
 
 void MainWindowTest::resetKeepsOptionValues() {
@@ -263,6 +270,74 @@ void MainWindowTest::optionsSnapshotTakesTheControls() {
     QVERIFY(options.Invert && options.PairsOnly && options.L1b && options.Batch);
 }
 
+// The frame entry is offered for a metafile's RSF only, and what is typed
+// in it is the frame of the run.
+void MainWindowTest::frameEntryReachesTheRsf() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString source = folder.filePath("aster_scene.met");
+    const QString destination = folder.filePath("aster_scene.rsf");
+    WriteAll(source, ReadAll(KETROVA_SOURCE_ROOT "/tests/data/met/aster_scene.met"));
+    Harness h;
+    h.tempPath.path = Bytes(folder.path()) + "/";
+    h.window->show();
+    h.ChooseSource(source);
+    h.ChooseDestination(folder.filePath("aster_scene.poly"));
+    QVERIFY(h.Find("txtFrame")->isHidden());
+    h.ChooseDestination(destination);
+    QVERIFY(h.Find("txtFrame")->isVisible());
+    h.Find<QLineEdit>("txtFrame")->setText(" 100x50 ");
+    QCOMPARE(h.window->SnapshotOptions().FrameText, std::string("100x50"));
+    h.window->Begin();
+    QVERIFY(h.messages.shown.isEmpty());
+    QCOMPARE(ReadAll(destination), QByteArray("2 4\r\n"
+                                              "\"NW\" 0 0 0.0 50.1 30.2 0.00 1\r\n"
+                                              "\"NE\" 0 99 0.0 50.3 31.4 0.00 1\r\n"
+                                              "\"SE\" 49 99 0.0 49.2 31.5 0.00 1\r\n"
+                                              "\"SW\" 49 0 0.0 49 30.3 0.00 1\r\n"));
+
+    h.Find<QLineEdit>("txtFrame")->setText("100 by 50");
+    h.window->Begin();
+    QCOMPARE(h.messages.shown.size(), 1);
+    QVERIFY2(h.messages.shown[0].second.contains("100 by 50"),
+             qPrintable(h.messages.shown[0].second));
+}
+
+void MainWindowTest::noPrjBoxLeavesOutTheProjection_data() {
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<int>("prjFiles");
+    QTest::newRow("unticked") << false << 9;
+    QTest::newRow("ticked") << true << 0;
+}
+
+// "No .prj" is offered for the Landsat band files and is --no-prj: the
+// world files and headers are written either way.
+void MainWindowTest::noPrjBoxLeavesOutTheProjection() {
+    QFETCH(bool, ticked);
+    QFETCH(int, prjFiles);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString source = folder.filePath("L71181025_02520000829_MTL.L1G");
+    WriteAll(source, ReadAll(KETROVA_SOURCE_ROOT "/tests/data/l1g/L71181025_02520000829_MTL.L1G"));
+    QVERIFY(QDir(folder.path()).mkdir("bands"));
+    Harness h;
+    h.tempPath.path = Bytes(folder.path()) + "/";
+    h.window->show();
+    h.ChooseSource(source);
+    h.ChooseDestination(folder.filePath("bands/x.rsf"));
+    QVERIFY(h.Find("chkNoPrj")->isHidden());
+    h.ChooseDestination(folder.filePath("bands/x.hdr"));
+    QVERIFY(h.Find("chkNoPrj")->isVisible());
+    h.Find<QCheckBox>("chkNoPrj")->setChecked(ticked);
+    QCOMPARE(h.window->SnapshotOptions().NoPrj, ticked);
+    h.window->Begin();
+    QVERIFY(h.messages.shown.isEmpty());
+    QDir bands(folder.filePath("bands"));
+    QVERIFY(!bands.entryList({"*.bqw"}, QDir::Files).isEmpty());
+    QVERIFY(!bands.entryList({"*.hdr"}, QDir::Files).isEmpty());
+    QCOMPARE(bands.entryList({"*.prj"}, QDir::Files).size(), prjFiles);
+}
+
 void MainWindowTest::cancelAndEscapeEndTheProgram() {
     Harness h;
     h.window->show();
@@ -292,17 +367,87 @@ void MainWindowTest::versionLabelOpensThePage() {
     QVERIFY(h.messages.shown.isEmpty());
 }
 
+// The environment of one case, put back when the case ends.
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const QByteArray& value, bool set)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+        if (set) {
+            qputenv(name, value);
+        } else {
+            qunsetenv(name);
+        }
+    }
+    ~ScopedVariable() {
+        if (had_) {
+            qputenv(name_, old_);
+        } else {
+            qunsetenv(name_);
+        }
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+  private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+void MainWindowTest::sourceDirStoredByQSettings_data() {
+    QTest::addColumn<bool>("setHome");
+    QTest::addColumn<bool>("setConfig");
+    QTest::addColumn<QString>("file");  // under the temporary folder; empty: nothing kept
+    QTest::newRow("no HOME, XDG_CONFIG_HOME") << false << true << "config/Ketrova/Ketrova.conf";
+    QTest::newRow("HOME and XDG_CONFIG_HOME") << true << true << "config/Ketrova/Ketrova.conf";
+    QTest::newRow("HOME only") << true << false << "home/.config/Ketrova/Ketrova.conf";
+}
+
 void MainWindowTest::sourceDirStoredByQSettings() {
-    QTemporaryDir config;
-    QVERIFY(config.isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    QFETCH(bool, setHome);
+    QFETCH(bool, setConfig);
+    QFETCH(QString, file);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    ScopedVariable home("HOME", QFile::encodeName(folder.filePath("home")), setHome);
+    ScopedVariable config("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath("config")),
+                          setConfig);
     QtSettingsStore store;
     QCOMPARE(store.Read("Ketrova", "Directories", "Source Dir", "none"), QStringLiteral("none"));
-    store.Write("Ketrova", "Directories", "Source Dir", "/data/maps/");
+    QCOMPARE(store.Write("Ketrova", "Directories", "Source Dir", "/data/maps/"), std::nullopt);
     QCOMPARE(store.Read("Ketrova", "Directories", "Source Dir", {}), QStringLiteral("/data/maps/"));
-    QSettings settings("Ketrova", "Ketrova");
-    QVERIFY(settings.fileName().startsWith(config.path()));
+    QSettings settings(folder.filePath(file), QSettings::IniFormat);
     QCOMPARE(settings.value("Directories/Source Dir").toString(), QStringLiteral("/data/maps/"));
+}
+
+// A settings store that cannot be written: the window says so once and
+// goes on choosing and converting.
+void MainWindowTest::unwritableSettingsAreAWarning() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QString blocker = folder.filePath("not-a-folder");
+    WriteAll(blocker, "a file where the settings folder would be");
+    ScopedVariable home("HOME", {}, false);
+    ScopedVariable config("XDG_CONFIG_HOME", QFile::encodeName(blocker), true);
+    QtSettingsStore store;
+    std::optional<QString> problem = store.Write("Ketrova", "Directories", "Source Dir", "/x/");
+    QVERIFY(problem);
+    QVERIFY2(problem->contains(blocker), qPrintable(*problem));
+    QCOMPARE(store.Read("Ketrova", "Directories", "Source Dir", "none"), QStringLiteral("none"));
+
+    Harness h;
+    h.settings.problem = *problem;
+    QString source = folder.filePath("a.tic");
+    WriteAll(source, "1 2 3 4\r\n");
+    h.ChooseSource(source);
+    h.ChooseSource(source);
+    QCOMPARE(h.messages.shown.size(), 1);
+    QCOMPARE(h.messages.shown[0].first, QStringLiteral("Ketrova"));
+    QVERIFY(h.messages.shown[0].second.contains(blocker));
+    h.ChooseDestination(folder.filePath("a.rsf"));
+    h.window->Begin();
+    QCOMPARE(h.messages.shown.size(), 1);
+    QCOMPARE(ReadAll(folder.filePath("a.rsf")).left(4), QByteArray("2 1\r"));
 }
 
 }  // namespace ketrova::test

@@ -12,8 +12,9 @@ namespace ketrova::test {
 
 namespace {
 
-const QStringList kOptionControls = {"chkInvert", "cmbPixSize", "cmbSample", "lblSample",
-                                     "cmbType",   "chkRsfPoly", "chkL1B"};
+const QStringList kOptionControls = {"chkInvert", "cmbPixSize", "cmbSample",
+                                     "lblSample", "cmbType",    "chkRsfPoly",
+                                     "chkL1B",    "txtFrame",   "chkNoPrj"};
 
 QStringList ShownOptions(const Harness& h) {
     QStringList shown;
@@ -196,9 +197,11 @@ constexpr PairRow kPairs[] = {
     {"a.tab", "b.rsf", kRsf, "", true, false},
     {"a.tab", "b.tfw", kWorld, "cmbPixSize", true, false},
     {"a.tab", "b.tic", kTic, "", true, false},
-    {"a.met", "b.rsf", kRsf, "", true, false},
+    {"a.met", "b.rsf", kRsf, "txtFrame", true, false},
+    {"a.hdf.xml", "b.rsf", kRsf, "txtFrame", false, false},
     {"a.met", "b.poly", kPoly, "chkL1B", true, false},
-    {"a_mtl.l1g", "b.hdr", kBand, "", false, false},
+    {"a_mtl.l1g", "b.hdr", kBand, "chkNoPrj", false, false},
+    {"a_mtl.l1g", "b.rsf", kRsf, "", false, false},
     {"a.glcf", "b.HDR", kBand, "", false, false},
 };
 

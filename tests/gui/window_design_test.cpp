@@ -143,8 +143,9 @@ void WindowDesignTest::startState() {
     QVERIFY(!h.window->Tabs().IsTabAvailable(kBatchTab));
     QVERIFY(!h.window->Tabs().IsTabAvailable(kReprojectTab));
 
-    for (const char* name : {"chkInvert", "cmbPixSize", "cmbSample", "lblSample", "cmbType",
-                             "chkRsfPoly", "chkL1B", "PrgBatch", "imgSize"}) {
+    for (const char* name :
+         {"chkInvert", "cmbPixSize", "cmbSample", "lblSample", "cmbType", "chkRsfPoly", "chkL1B",
+          "txtFrame", "chkNoPrj", "PrgBatch", "imgSize"}) {
         QVERIFY2(h.Find(name)->isHidden(), name);
     }
     QVERIFY(h.Find("lblSrcType")->isVisible());

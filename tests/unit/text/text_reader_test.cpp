@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "core/conversion_error.hpp"
@@ -233,6 +235,95 @@ TEST(ContentLines, AgreeWithWholeLineReading) {
         EXPECT_EQ(reader.CountContentLines(), expected) << "round " << round;
         EXPECT_TRUE(reader.AtEnd());
     }
+}
+
+}  // namespace
+}  // namespace ketrova
+
+namespace ketrova {
+namespace {
+
+using test::TempDir;
+
+// A file of `head` followed by `length` NUL bytes, made sparse: a long
+// line without writing one.
+std::string LongLineFile(const TempDir& dir, const std::string& head, std::uintmax_t length) {
+    std::string path = dir.Write("long.txt", head);
+    std::filesystem::resize_file(path, head.size() + length);
+    return path;
+}
+
+struct LongCase {
+    const char* what;
+    std::string head;  // the first line, then the start of the long one
+    std::function<void(TextReader&)> read;
+};
+
+class LongestLine : public testing::TestWithParam<LongCase> {};
+
+TEST_P(LongestLine, BeyondTheLimitIsAnErrorNamingTheLine) {
+    TempDir dir;
+    std::string path = LongLineFile(dir, GetParam().head, kLongestLine + 1);
+    TextReader reader(path);
+    std::string first;
+    ASSERT_TRUE(reader.ReadLine(first));
+    try {
+        GetParam().read(reader);
+        ADD_FAILURE() << GetParam().what << " grew past the limit";
+    } catch (const ReadFailure& error) {
+        EXPECT_EQ(error.File(), path);
+        EXPECT_EQ(error.Line(), 2);
+        EXPECT_EQ(error.Description(), "line longer than 64 MiB");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, LongestLine,
+    testing::Values(LongCase{"a whole line", "first\r\n",
+                             [](TextReader& r) {
+                                 std::string line;
+                                 r.ReadLine(line);
+                             }},
+                    LongCase{"an unquoted field", "first\r\nx",
+                             [](TextReader& r) { r.ReadText(); }},
+                    LongCase{"a quoted field", "first\r\n\"", [](TextReader& r) { r.ReadText(); }},
+                    LongCase{"a number field", "first\r\n1", [](TextReader& r) { r.ReadNumber(); }},
+                    LongCase{"any field", "first\r\n", [](TextReader& r) { r.ReadAny(); }}));
+
+TEST(LongestLine, AtTheLimitIsRead) {
+    TempDir dir;
+    TextReader reader(LongLineFile(dir, "", kLongestLine));
+    std::string line;
+    ASSERT_TRUE(reader.ReadLine(line));
+    EXPECT_EQ(line.size(), kLongestLine);
+    EXPECT_FALSE(reader.ReadLine(line));
+}
+
+// Rewind goes back on the open file: lines, fields and line numbers start
+// again, and a file put in the source's place in between is not read.
+TEST(Rewind, ReadsTheSameOpenFileAgain) {
+    TempDir dir;
+    std::string path = dir.Write("in.tic", "1 2 3 4\r\nfive\r\n");
+    TextReader reader(path);
+    EXPECT_EQ(reader.ReadNumber(), 1);
+    std::string line;
+    ASSERT_TRUE(reader.ReadLine(line));
+    ASSERT_TRUE(reader.ReadLine(line));
+    EXPECT_EQ(reader.Line(), 3);
+    EXPECT_TRUE(reader.AtEnd());
+
+    std::string replacement = dir.Write("new.tic", "9 9 9 9\r\n");
+    std::filesystem::rename(replacement, path);
+    reader.Rewind();
+    EXPECT_EQ(reader.Line(), 1);
+    EXPECT_FALSE(reader.AtEnd());
+    EXPECT_EQ(reader.ReadNumber(), 1);
+    EXPECT_EQ(reader.ReadNumber(), 2);
+    ASSERT_TRUE(reader.ReadLine(line));
+    EXPECT_EQ(line, "3 4");
+    ASSERT_TRUE(reader.ReadLine(line));
+    EXPECT_EQ(line, "five");
+    EXPECT_EQ(reader.Line(), 3);
 }
 
 }  // namespace
