@@ -208,7 +208,6 @@ void ConvertToGcpVrt(ConversionJob& job, const ConversionOptions&) {
 void ConvertToPointLayer(ConversionJob& job, const ConversionOptions&) {
     ControlPointSet set = ReadControlPointSet(job);
     FeatureLayer layer;
-    layer.name = job.DstBase.empty() ? "points" : job.DstBase;
     layer.system = SystemOf(job, set);
     layer.geometry = FeatureGeometry::Point;
     layer.fields = {{"label", FieldKind::Text}, {"column", FieldKind::Real}, {"row", FieldKind::Real}};

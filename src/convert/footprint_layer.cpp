@@ -29,7 +29,6 @@ struct SceneFeature {
 
 void WriteFootprints(const ConversionJob& job, const std::vector<SceneFeature>& scenes) {
     FeatureLayer layer;
-    layer.name = job.DstBase.empty() ? "footprint" : job.DstBase;
     layer.system = kWgs84;
     layer.geometry = FeatureGeometry::Polygon;
     layer.fields = {{"label", FieldKind::Text},

@@ -54,8 +54,13 @@ void WriteOgrLayer(const ConversionJob& job, const FeatureLayer& layer) {
         throw ConversionError(job.DstPath, 0, "not a name OGR writes (.geojson, .gpkg, .shp, .kml)");
     }
     const GdalPlugin& gdal = NeedGdal(job.DstPath);
+    // The layer is named after the file, not after the part's new name.
+    FeatureLayer named = layer;
+    std::size_t slash = job.DstPath.rfind('/');
+    named.name = job.DstPath.substr(slash == std::string::npos ? 0 : slash + 1);
+    named.name.erase(named.name.size() - kind->extension.size());
     auto write = [&](const std::string& partPath, std::string& error) {
-        return gdal.WriteLayer(layer, std::string(kind->driver), partPath, error);
+        return gdal.WriteLayer(named, std::string(kind->driver), partPath, error);
     };
     if (kind->extension == ".shp") {
         WriteFilesBeside(job.DstPath, {".shp", ".shx", ".dbf", ".prj", ".cpg"}, write);

@@ -17,7 +17,8 @@ const GdalPlugin& NeedGdal(const std::string& path);
 bool IsOgrDestination(std::string_view path);
 
 // The layer at DstPath by its extension (GeoJSON, GeoPackage, Shapefile
-// with its .shx, .dbf and .prj, KML), written beside it and put in place.
+// with its .shx, .dbf and .prj, KML), written beside it and put in place;
+// the layer is named after the file.
 void WriteOgrLayer(const ConversionJob& job, const FeatureLayer& layer);
 
 }  // namespace ketrova
