@@ -34,7 +34,7 @@ void WriteFootprints(const ConversionJob& job, const std::vector<SceneFeature>& 
     layer.fields = {{"label", FieldKind::Text},
                     {"date", FieldKind::Text},
                     {"time", FieldKind::Text},
-                    {"cloud_cover", FieldKind::Real},
+                    {"cloudcover", FieldKind::Real},
                     {"product", FieldKind::Text}};
     for (const SceneFeature& scene : scenes) {
         layer.features.push_back(

@@ -5,6 +5,7 @@
 #include <gdal.h>
 #include <ogr_api.h>
 #include <ogr_srs_api.h>
+#include <gdal_vrt.h>
 
 #include <memory>
 
@@ -206,13 +207,30 @@ bool WriteGcpVrt(const std::string& imagePath, const std::vector<GroundControlPo
         error = LastError("GDAL cannot open the image");
         return false;
     }
+    // The image's own georeferencing stays out: the points are the VRT's.
     GDALDriverH driver = GDALGetDriverByName("VRT");
+    const int width = GDALGetRasterXSize(image.get());
+    const int height = GDALGetRasterYSize(image.get());
     Dataset vrt(driver == nullptr ? nullptr
-                                  : GDALCreateCopy(driver, vrtPath.c_str(), image.get(), FALSE,
-                                                   nullptr, nullptr, nullptr));
+                                  : GDALCreate(driver, vrtPath.c_str(), width, height, 0,
+                                               GDT_Byte, nullptr));
     if (!vrt) {
         error = LastError("GDAL cannot make the virtual raster");
         return false;
+    }
+    for (int i = 1; i <= GDALGetRasterCount(image.get()); ++i) {
+        GDALRasterBandH source = GDALGetRasterBand(image.get(), i);
+        if (GDALAddBand(vrt.get(), GDALGetRasterDataType(source), nullptr) != CE_None) {
+            error = LastError("GDAL cannot add a band to the virtual raster");
+            return false;
+        }
+        GDALRasterBandH band = GDALGetRasterBand(vrt.get(), i);
+        GDALSetRasterColorInterpretation(band, GDALGetRasterColorInterpretation(source));
+        if (VRTAddSimpleSource(band, source, 0, 0, width, height, 0, 0, width, height, nullptr,
+                               VRT_NODATA_UNSET) != CE_None) {
+            error = LastError("GDAL cannot add the image to the virtual raster");
+            return false;
+        }
     }
     std::string wkt;
     if (!system.empty()) {
