@@ -56,8 +56,8 @@ constexpr BatchRule kEachFile = BatchRule{.progress = Whole};
 // A pair of today's tools: an exact extension, a batch over the folder
 // unless the source's folder holds other files of its kind (XML, Landsat).
 constexpr PairRow TodayRow(std::string_view source, std::string_view code, Conversion conversion,
-                           std::string_view name, std::string_view caption,
-                           std::string_view filter, std::string_view help, bool batch = true) {
+                           std::string_view name, std::string_view caption, std::string_view filter,
+                           std::string_view help, bool batch = true) {
     return {.source = source,
             .test = DestinationTest::Exactly,
             .code = code,
@@ -71,33 +71,33 @@ constexpr PairRow TodayRow(std::string_view source, std::string_view code, Conve
             .help = help};
 }
 
-#define KETROVA_FOOTPRINT_ROWS(SOURCE, CONVERSION, BATCH)                                         \
-    TodayRow(SOURCE, "geojson", CONVERSION, #CONVERSION, kFootprintCaption, kGeoJsonEntry,        \
-             "footprint polygons in WGS 84", BATCH),                                             \
-        TodayRow(SOURCE, "gpkg", CONVERSION, #CONVERSION, kFootprintCaption, kGpkgEntry,          \
-                 "footprint polygons in WGS 84", BATCH),                                         \
-        TodayRow(SOURCE, "shp", CONVERSION, #CONVERSION, kFootprintCaption, kShpEntry,            \
-                 "footprint polygons in WGS 84 (with .shx, .dbf, .prj)", BATCH),                 \
-        TodayRow(SOURCE, "kml", CONVERSION, #CONVERSION, kFootprintCaption, kKmlEntry,            \
+#define KETROVA_FOOTPRINT_ROWS(SOURCE, CONVERSION, BATCH)                                  \
+    TodayRow(SOURCE, "geojson", CONVERSION, #CONVERSION, kFootprintCaption, kGeoJsonEntry, \
+             "footprint polygons in WGS 84", BATCH),                                       \
+        TodayRow(SOURCE, "gpkg", CONVERSION, #CONVERSION, kFootprintCaption, kGpkgEntry,   \
+                 "footprint polygons in WGS 84", BATCH),                                   \
+        TodayRow(SOURCE, "shp", CONVERSION, #CONVERSION, kFootprintCaption, kShpEntry,     \
+                 "footprints in WGS 84 (and .shx, .dbf, .prj)", BATCH),                    \
+        TodayRow(SOURCE, "kml", CONVERSION, #CONVERSION, kFootprintCaption, kKmlEntry,     \
                  "footprint polygons in WGS 84", BATCH)
 
-#define KETROVA_CONTROL_POINT_ROWS(SOURCE)                                                        \
-    TodayRow(SOURCE, "points", ConvertToQgisPoints, "ConvertToQgisPoints", kPointsCaption,        \
+#define KETROVA_CONTROL_POINT_ROWS(SOURCE)                                                       \
+    TodayRow(SOURCE, "points", ConvertToQgisPoints, "ConvertToQgisPoints", kPointsCaption,       \
              kPointsEntry, "QGIS georeferencer control points"),                                 \
-        TodayRow(SOURCE, "csv", ConvertToPointCsv, "ConvertToPointCsv", kCsvCaption, kCsvEntry,   \
+        TodayRow(SOURCE, "csv", ConvertToPointCsv, "ConvertToPointCsv", kCsvCaption, kCsvEntry,  \
                  "label,image_x,image_y,map_x,map_y"),                                           \
-        TodayRow(SOURCE, "tab", ConvertToMapInfoTab, "ConvertToMapInfoTab", kTabCaption,          \
+        TodayRow(SOURCE, "tab", ConvertToMapInfoTab, "ConvertToMapInfoTab", kTabCaption,         \
                  kTabEntry, "MapInfo raster registration"),                                      \
-        TodayRow(SOURCE, "vrt", ConvertToGcpVrt, "ConvertToGcpVrt", kVrtCaption, kVrtEntry,       \
-                 "virtual raster over the image, the points as GCPs"),                           \
-        TodayRow(SOURCE, "geojson", ConvertToPointLayer, "ConvertToPointLayer",                   \
-                 kPointLayerCaption, kGeoJsonEntry, "control points as a point layer"),          \
-        TodayRow(SOURCE, "gpkg", ConvertToPointLayer, "ConvertToPointLayer", kPointLayerCaption,  \
-                 kGpkgEntry, "control points as a point layer"),                                 \
-        TodayRow(SOURCE, "shp", ConvertToPointLayer, "ConvertToPointLayer", kPointLayerCaption,   \
-                 kShpEntry, "control points as a point layer (with .shx, .dbf, .prj)"),          \
-        TodayRow(SOURCE, "kml", ConvertToPointLayer, "ConvertToPointLayer", kPointLayerCaption,   \
-                 kKmlEntry, "control points as a point layer")
+        TodayRow(SOURCE, "vrt", ConvertToGcpVrt, "ConvertToGcpVrt", kVrtCaption, kVrtEntry,      \
+                 "virtual raster over the image, points as GCPs"),                               \
+        TodayRow(SOURCE, "geojson", ConvertToPointLayer, "ConvertToPointLayer",                  \
+                 kPointLayerCaption, kGeoJsonEntry, "point layer of the control points"),        \
+        TodayRow(SOURCE, "gpkg", ConvertToPointLayer, "ConvertToPointLayer", kPointLayerCaption, \
+                 kGpkgEntry, "point layer of the control points"),                               \
+        TodayRow(SOURCE, "shp", ConvertToPointLayer, "ConvertToPointLayer", kPointLayerCaption,  \
+                 kShpEntry, "point layer (and .shx, .dbf, .prj)"),                               \
+        TodayRow(SOURCE, "kml", ConvertToPointLayer, "ConvertToPointLayer", kPointLayerCaption,  \
+                 kKmlEntry, "point layer of the control points")
 
 // With "pairs only", an RSF file counts when it has the image that the
 // conversion itself demands; the others are still visited and skipped.

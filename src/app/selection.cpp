@@ -30,7 +30,8 @@ bool CutDir(std::string_view fullName, std::string_view title, std::string& dir)
 // Extensions longer than the dialogs' three letters, which the codes of
 // their pairs name whole: "points", "geojson".
 bool EndsWithLongExtension(std::string_view title, std::string_view extension) {
-    return title.size() > extension.size() + 1 && title[title.size() - extension.size() - 1] == '.' &&
+    return title.size() > extension.size() + 1 &&
+           title[title.size() - extension.size() - 1] == '.' &&
            EqualsIgnoringCase(title.substr(title.size() - extension.size()), extension);
 }
 

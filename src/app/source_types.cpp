@@ -10,7 +10,8 @@ namespace ketrova {
 namespace {
 
 bool IsPointsFileName(const std::string& path) {
-    return path.size() > 7 && EqualsIgnoringCase(std::string_view(path).substr(path.size() - 7), ".points");
+    return path.size() > 7 &&
+           EqualsIgnoringCase(std::string_view(path).substr(path.size() - 7), ".points");
 }
 
 constexpr std::array<SourceTypeRow, 10> kSourceTypes = {{

@@ -62,10 +62,9 @@ std::vector<std::vector<FeatureVertex>> SplitAtAntimeridian(std::vector<FeatureV
     if (SignedArea(ring) < 0) {
         std::reverse(ring.begin(), ring.end());
     }
-    auto [low, high] = std::minmax_element(ring.begin(), ring.end(),
-                                           [](const FeatureVertex& a, const FeatureVertex& b) {
-                                               return a.x < b.x;
-                                           });
+    auto [low, high] = std::minmax_element(
+        ring.begin(), ring.end(),
+        [](const FeatureVertex& a, const FeatureVertex& b) { return a.x < b.x; });
     // The turn that brings the ring's middle within -180..180.
     double middle = (low->x + high->x) / 2;
     double turn = -360 * std::round(middle / 360);

@@ -90,7 +90,8 @@ constexpr std::array<std::string_view, 8> kImageExtensions = {"tif", "tiff", "jp
 // The image of the source's name beside it, in any letter case.
 std::optional<std::string> ImageBeside(const ConversionJob& job) {
     for (std::string_view extension : kImageExtensions) {
-        if (std::optional<std::string> found = FindInAnyCase(job.SrcDir + job.SrcBase + ".", extension)) {
+        if (std::optional<std::string> found =
+                FindInAnyCase(job.SrcDir + job.SrcBase + ".", extension)) {
             return found;
         }
     }
@@ -210,10 +211,12 @@ void ConvertToPointLayer(ConversionJob& job, const ConversionOptions&) {
     FeatureLayer layer;
     layer.system = SystemOf(job, set);
     layer.geometry = FeatureGeometry::Point;
-    layer.fields = {{"label", FieldKind::Text}, {"column", FieldKind::Real}, {"row", FieldKind::Real}};
+    layer.fields = {
+        {"label", FieldKind::Text}, {"column", FieldKind::Real}, {"row", FieldKind::Real}};
     for (const ControlPoint& point : set.points) {
-        layer.features.push_back({{{{point.mapX, point.mapY}}},
-                                  {point.label, ExactNumber(point.column), ExactNumber(point.row)}});
+        layer.features.push_back(
+            {{{{point.mapX, point.mapY}}},
+             {point.label, ExactNumber(point.column), ExactNumber(point.row)}});
     }
     WriteOgrLayer(job, layer);
 }

@@ -35,9 +35,8 @@ std::string QuotedValue(std::string_view text) {
         return std::string(Trimmed(text));
     }
     std::size_t close = text.find('"', open + 1);
-    return std::string(text.substr(open + 1, close == std::string_view::npos
-                                                 ? std::string_view::npos
-                                                 : close - open - 1));
+    return std::string(text.substr(
+        open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1));
 }
 
 // "(X,Y) (px,py) Label "name"": four numbers in two parentheses.
@@ -53,8 +52,9 @@ bool ReadTabPoint(const TextReader& tab, std::int64_t line, std::string_view tex
     auto pair = [&](std::string_view inside, double& a, double& b) {
         std::size_t comma = inside.find(',');
         std::string_view first = Trimmed(inside.substr(0, comma));
-        std::string_view second =
-            comma == std::string_view::npos ? std::string_view() : Trimmed(inside.substr(comma + 1));
+        std::string_view second = comma == std::string_view::npos
+                                      ? std::string_view()
+                                      : Trimmed(inside.substr(comma + 1));
         for (std::string_view field : {first, second}) {
             if (!IsDecimalNumber(field) || !std::isfinite(LeadingNumber(field))) {
                 tab.Fail(line, "not a number: " + QuoteForMessage(field));
@@ -78,7 +78,8 @@ bool ReadTabPoint(const TextReader& tab, std::int64_t line, std::string_view tex
 std::string CoordSysClause(std::string_view text) {
     std::string clause(Trimmed(text));
     for (std::size_t at = 0; at + 7 <= clause.size(); ++at) {
-        if (clause[at] == ' ' && EqualsIgnoringCase(std::string_view(clause).substr(at + 1, 5), "Units") &&
+        if (clause[at] == ' ' &&
+            EqualsIgnoringCase(std::string_view(clause).substr(at + 1, 5), "Units") &&
             (clause[at + 6] == ' ' || clause[at + 6] == '"')) {
             clause.erase(at);
             break;
@@ -141,8 +142,8 @@ ControlPointSet ReadTic(const ConversionJob& job) {
     TicRecord record;
     while (ReadTicRecord(tic, record)) {
         // A TIC holds minus the pixel row.
-        set.points.push_back({std::to_string(set.points.size() + 1), record.x, -record.y,
-                              record.mapX, record.mapY});
+        set.points.push_back(
+            {std::to_string(set.points.size() + 1), record.x, -record.y, record.mapX, record.mapY});
     }
     if (set.points.empty()) {
         tic.Fail(1, "no control point in the table");
@@ -163,8 +164,8 @@ ControlPointSet ReadPoints(const ConversionJob& job) {
     ControlPointSet set;
     set.crsText = file.system;
     for (const QgisPoint& point : file.points) {
-        set.points.push_back({std::to_string(set.points.size() + 1), point.sourceX,
-                              -point.sourceY, point.mapX, point.mapY});
+        set.points.push_back({std::to_string(set.points.size() + 1), point.sourceX, -point.sourceY,
+                              point.mapX, point.mapY});
     }
     return set;
 }

@@ -2,8 +2,8 @@
 
 #include <array>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "core/conversion_job.hpp"
 #include "core/conversion_options.hpp"

@@ -51,7 +51,8 @@ bool IsOgrDestination(std::string_view path) {
 void WriteOgrLayer(const ConversionJob& job, const FeatureLayer& layer) {
     const OgrKind* kind = KindOf(job.DstPath);
     if (kind == nullptr) {
-        throw ConversionError(job.DstPath, 0, "not a name OGR writes (.geojson, .gpkg, .shp, .kml)");
+        throw ConversionError(job.DstPath, 0,
+                              "not a name OGR writes (.geojson, .gpkg, .shp, .kml)");
     }
     const GdalPlugin& gdal = NeedGdal(job.DstPath);
     // The layer is named after the file, not after the part's new name.

@@ -82,8 +82,7 @@ QgisPointsFile ReadQgisPoints(const std::string& path) {
         std::vector<std::string_view> fields = SplitRow(text);
         QgisPoint point;
         point.line = number;
-        std::array<double*, 4> targets = {&point.mapX, &point.mapY, &point.sourceX,
-                                          &point.sourceY};
+        std::array<double*, 4> targets = {&point.mapX, &point.mapY, &point.sourceX, &point.sourceY};
         for (std::size_t i = 0; i < targets.size(); ++i) {
             if (i >= fields.size() || !ReadNumber(fields[i], *targets[i])) {
                 reader.Fail(number,

@@ -18,7 +18,7 @@ struct QgisPoint {
 };
 
 struct QgisPointsFile {
-    std::string system;  // the "#CRS:" text (WKT1, WKT2, EPSG:n, PROJ); "" when none
+    std::string system;             // the "#CRS:" text (WKT1, WKT2, EPSG:n, PROJ); "" when none
     std::vector<QgisPoint> points;  // the enabled ones, in file order
     std::int64_t disabled = 0;      // rows with enable 0, left out
 };

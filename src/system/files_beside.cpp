@@ -61,8 +61,9 @@ class PartFiles {
 
 }  // namespace
 
-void WriteFilesBeside(const std::string& dstPath, std::initializer_list<std::string_view> extensions,
-                      const std::function<bool(const std::string& partPath, std::string& error)>& write) {
+void WriteFilesBeside(
+    const std::string& dstPath, std::initializer_list<std::string_view> extensions,
+    const std::function<bool(const std::string& partPath, std::string& error)>& write) {
     std::string_view own = *extensions.begin();
     std::string stem = StemOf(dstPath, own);
     std::string partStem = PartStem(stem);
@@ -85,8 +86,8 @@ void WriteFilesBeside(const std::string& dstPath, std::initializer_list<std::str
             continue;
         }
         if (std::rename(from.c_str(), to.c_str()) != 0) {
-            throw ConversionError(to, 0,
-                                  std::string("cannot put the file in place: ") + std::strerror(errno));
+            throw ConversionError(
+                to, 0, std::string("cannot put the file in place: ") + std::strerror(errno));
         }
     }
 }

@@ -16,7 +16,8 @@ namespace ketrova {
 // the destination's namesake. When the writer fails (returns false with
 // `error` set) or throws, what it made is removed and the destination
 // stays as it was; the failure is a ConversionError naming the destination.
-void WriteFilesBeside(const std::string& dstPath, std::initializer_list<std::string_view> extensions,
-                      const std::function<bool(const std::string& partPath, std::string& error)>& write);
+void WriteFilesBeside(
+    const std::string& dstPath, std::initializer_list<std::string_view> extensions,
+    const std::function<bool(const std::string& partPath, std::string& error)>& write);
 
 }  // namespace ketrova

@@ -3,9 +3,9 @@
 #include <cpl_conv.h>
 #include <cpl_error.h>
 #include <gdal.h>
+#include <gdal_vrt.h>
 #include <ogr_api.h>
 #include <ogr_srs_api.h>
-#include <gdal_vrt.h>
 
 #include <memory>
 
@@ -211,9 +211,9 @@ bool WriteGcpVrt(const std::string& imagePath, const std::vector<GroundControlPo
     GDALDriverH driver = GDALGetDriverByName("VRT");
     const int width = GDALGetRasterXSize(image.get());
     const int height = GDALGetRasterYSize(image.get());
-    Dataset vrt(driver == nullptr ? nullptr
-                                  : GDALCreate(driver, vrtPath.c_str(), width, height, 0,
-                                               GDT_Byte, nullptr));
+    Dataset vrt(driver == nullptr
+                    ? nullptr
+                    : GDALCreate(driver, vrtPath.c_str(), width, height, 0, GDT_Byte, nullptr));
     if (!vrt) {
         error = LastError("GDAL cannot make the virtual raster");
         return false;
