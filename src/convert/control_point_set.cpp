@@ -164,8 +164,8 @@ ControlPointSet ReadPoints(const ConversionJob& job) {
     ControlPointSet set;
     set.crsText = file.system;
     for (const QgisPoint& point : file.points) {
-        set.points.push_back({std::to_string(set.points.size() + 1), point.sourceX, -point.sourceY,
-                              point.mapX, point.mapY});
+        set.points.push_back(
+            {std::to_string(point.number), point.sourceX, -point.sourceY, point.mapX, point.mapY});
     }
     return set;
 }

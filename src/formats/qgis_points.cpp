@@ -60,6 +60,7 @@ QgisPointsFile ReadQgisPoints(const std::string& path) {
     TextReader reader(path);
     QgisPointsFile file;
     bool headerSeen = false;
+    std::int64_t rows = 0;
     std::string line;
     for (std::int64_t number = reader.Line(); reader.ReadLine(line); number = reader.Line()) {
         std::string_view text = Trimmed(line);
@@ -82,6 +83,7 @@ QgisPointsFile ReadQgisPoints(const std::string& path) {
         std::vector<std::string_view> fields = SplitRow(text);
         QgisPoint point;
         point.line = number;
+        point.number = ++rows;
         std::array<double*, 4> targets = {&point.mapX, &point.mapY, &point.sourceX, &point.sourceY};
         for (std::size_t i = 0; i < targets.size(); ++i) {
             if (i >= fields.size() || !ReadNumber(fields[i], *targets[i])) {

@@ -14,7 +14,8 @@ struct QgisPoint {
     double mapY = 0;
     double sourceX = 0;
     double sourceY = 0;
-    std::int64_t line = 0;  // where the row stands in the file
+    std::int64_t line = 0;    // where the row stands in the file
+    std::int64_t number = 0;  // its place among the point rows, from 1, disabled ones counted
 };
 
 struct QgisPointsFile {
