@@ -173,7 +173,8 @@ void ConvertToMapInfoTab(ConversionJob& job, const ConversionOptions&) {
         tab.PutLine(i + 1 < set.points.size() ? "," : "");
     }
     if (!coordSys.empty()) {
-        tab.Put("  ").PutLine(coordSys);
+        // OSR gives the clause without its keyword.
+        tab.Put(coordSys.starts_with("CoordSys") ? "  " : "  CoordSys ").PutLine(coordSys);
     }
     tab.Close();
 }
