@@ -167,4 +167,17 @@ report=$(ogrinfo -ro -al pl.gpkg 2>&1)
 [ "$(grep -c '^  *POINT' <<<"$report")" -eq 3 ] && grep -q 'UTM zone 31N\|Transverse' <<<"$report" ||
     fail "point layer: $report"
 
+# A batch: every registration of a folder to .points, every .points to CSV
+# (the whole ".points" replaced), every metafile to a shapefile.
+mkdir -p batch/in batch/out
+cp "$TEST_DATA/tab/london.tab" "$TEST_DATA/tab/gdal_nwt_grd.tab" "$TEST_DATA"/points/allmaps_*.points \
+    "$TEST_DATA"/met/MOD14A1.A2000049.h00v10.006.2015041132152.hdf.met batch/in/
+run batch/in/london.tab batch/out/x.points --batch
+run batch/in/allmaps_gcps-qgis.points batch/out/x.csv --batch
+run batch/in/MOD14A1.A2000049.h00v10.006.2015041132152.hdf.met batch/out/x.shp --batch
+for made in london.points gdal_nwt_grd.points allmaps_gcps-qgis.csv allmaps_gcps-qgis-projection.csv \
+    MOD14A1.A2000049.h00v10.006.2015041132152.hdf.shp MOD14A1.A2000049.h00v10.006.2015041132152.hdf.dbf; do
+    [ -s "batch/out/$made" ] || fail "batch: no $made in $(ls batch/out)"
+done
+
 finish
