@@ -30,8 +30,8 @@ struct ControlPointSet {
 // The control points of the source at SrcPath by its type: a MapInfo
 // registration (TAB), an RSF or TIC table, or a QGIS .points file (NTS).
 // TIC records, which carry no label, are numbered from 1, and .points rows
-// by their place among the file's points (disabled ones counted). Points a .points file disables are left out, and job.Warn says how
-// many.
+// by their place among the file's points (disabled ones counted). Points a .points file disables
+// are left out, and job.Warn says how many.
 ControlPointSet ReadControlPointSet(const ConversionJob& job);
 
 // Whether the set names a system at all.
