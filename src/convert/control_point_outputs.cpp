@@ -159,6 +159,10 @@ void ConvertToMapInfoTab(ConversionJob& job, const ConversionOptions&) {
     if (image.empty()) {
         std::optional<std::string> beside = ImageBeside(job);
         image = beside ? beside->substr(job.SrcDir.size()) : job.DstBase + ".tif";
+        if (!beside) {
+            job.Warn("no image of the source's name beside it; the registration names " +
+                     QuoteNameForMessage(image));
+        }
     }
     TextWriter tab(job.DstPath);
     tab.PutLine("!table").PutLine("!version 300").PutLine("!charset WindowsLatin1").EndLine();
