@@ -22,6 +22,10 @@ sample sheet7.expected.poly             sheet7.ggt  sheet7.poly
 sample sheet1.expected.tfw              sheet1.tab  sheet1.tfw   --pixel-size 35
 sample sheet1.expected.rsf              sheet1.tab  sheet1.rsf
 sample sheet1.tic                       sheet1.tab  sheet1.tic
+sample sheet1.expected.csv              sheet1.tab  sheet1.csv
+
+# .points: QGIS georeferencer control points.
+sample sheet2.expected.tic              sheet2.points  sheet2.tic
 
 # LND: a table of scenes, one RSF per scene.
 sample scenes.expected.aster            scenes.lnd  scenes.rsf

@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "convert/control_point_outputs.hpp"
+#include "convert/footprint_layer.hpp"
 #include "convert/ggt.hpp"
 #include "convert/glcf.hpp"
 #include "convert/l1g.hpp"
@@ -32,13 +34,78 @@ constexpr std::string_view kRsfEntry = "Geographic Transformer RSF (*.rsf) |*.rs
 constexpr std::string_view kPolyEntry = "Polygon outlines for Arcview (*.poly)|*.poly|";
 constexpr std::string_view kBandPairEntry = "World file with header pair (*.bqw&*.hdr) |*.hdr|";
 
+// Today's tools: QGIS, GDAL and OGR read these.
+constexpr std::string_view kPointsCaption = "QGIS georeferencer points (.points)";
+constexpr std::string_view kCsvCaption = "Control points as CSV";
+constexpr std::string_view kTabCaption = "Mapinfo reference file (TAB)";
+constexpr std::string_view kVrtCaption = "GDAL virtual raster with GCPs (VRT)";
+constexpr std::string_view kPointLayerCaption = "Control points as a point layer";
+constexpr std::string_view kFootprintCaption = "Footprint polygons";
+
+constexpr std::string_view kPointsEntry = "QGIS georeferencer points (*.points)|*.points|";
+constexpr std::string_view kCsvEntry = "Comma-separated values (*.csv)|*.csv|";
+constexpr std::string_view kTabEntry = "Mapinfo reference file (*.tab)|*.tab|";
+constexpr std::string_view kVrtEntry = "GDAL virtual raster (*.vrt)|*.vrt|";
+constexpr std::string_view kGeoJsonEntry = "GeoJSON (*.geojson)|*.geojson|";
+constexpr std::string_view kGpkgEntry = "GeoPackage (*.gpkg)|*.gpkg|";
+constexpr std::string_view kShpEntry = "ESRI Shapefile (*.shp)|*.shp|";
+constexpr std::string_view kKmlEntry = "Google Earth KML (*.kml)|*.kml|";
+
+constexpr BatchRule kEachFile = BatchRule{.progress = Whole};
+
+// A pair of today's tools: an exact extension, a batch over the folder
+// unless the source's folder holds other files of its kind (XML, Landsat).
+constexpr PairRow TodayRow(std::string_view source, std::string_view code, Conversion conversion,
+                           std::string_view name, std::string_view caption, std::string_view filter,
+                           std::string_view help, bool batch = true) {
+    return {.source = source,
+            .test = DestinationTest::Exactly,
+            .code = code,
+            .conversion = conversion,
+            .name = name,
+            .batch = batch ? std::optional<BatchRule>(kEachFile) : std::nullopt,
+            .batchName = batch ? name : std::string_view(),
+            .options = kNoOption,
+            .caption = caption,
+            .filter = filter,
+            .help = help};
+}
+
+#define KETROVA_FOOTPRINT_ROWS(SOURCE, CONVERSION, BATCH)                                  \
+    TodayRow(SOURCE, "geojson", CONVERSION, #CONVERSION, kFootprintCaption, kGeoJsonEntry, \
+             "footprint polygons in WGS 84", BATCH),                                       \
+        TodayRow(SOURCE, "gpkg", CONVERSION, #CONVERSION, kFootprintCaption, kGpkgEntry,   \
+                 "footprint polygons in WGS 84", BATCH),                                   \
+        TodayRow(SOURCE, "shp", CONVERSION, #CONVERSION, kFootprintCaption, kShpEntry,     \
+                 "footprints in WGS 84 (and .shx, .dbf, .prj)", BATCH),                    \
+        TodayRow(SOURCE, "kml", CONVERSION, #CONVERSION, kFootprintCaption, kKmlEntry,     \
+                 "footprint polygons in WGS 84", BATCH)
+
+#define KETROVA_CONTROL_POINT_ROWS(SOURCE)                                                       \
+    TodayRow(SOURCE, "points", ConvertToQgisPoints, "ConvertToQgisPoints", kPointsCaption,       \
+             kPointsEntry, "QGIS georeferencer control points"),                                 \
+        TodayRow(SOURCE, "csv", ConvertToPointCsv, "ConvertToPointCsv", kCsvCaption, kCsvEntry,  \
+                 "label,image_x,image_y,map_x,map_y"),                                           \
+        TodayRow(SOURCE, "tab", ConvertToMapInfoTab, "ConvertToMapInfoTab", kTabCaption,         \
+                 kTabEntry, "MapInfo raster registration"),                                      \
+        TodayRow(SOURCE, "vrt", ConvertToGcpVrt, "ConvertToGcpVrt", kVrtCaption, kVrtEntry,      \
+                 "virtual raster over the image, points as GCPs"),                               \
+        TodayRow(SOURCE, "geojson", ConvertToPointLayer, "ConvertToPointLayer",                  \
+                 kPointLayerCaption, kGeoJsonEntry, "point layer of the control points"),        \
+        TodayRow(SOURCE, "gpkg", ConvertToPointLayer, "ConvertToPointLayer", kPointLayerCaption, \
+                 kGpkgEntry, "point layer of the control points"),                               \
+        TodayRow(SOURCE, "shp", ConvertToPointLayer, "ConvertToPointLayer", kPointLayerCaption,  \
+                 kShpEntry, "point layer (and .shx, .dbf, .prj)"),                               \
+        TodayRow(SOURCE, "kml", ConvertToPointLayer, "ConvertToPointLayer", kPointLayerCaption,  \
+                 kKmlEntry, "point layer of the control points")
+
 // With "pairs only", an RSF file counts when it has the image that the
 // conversion itself demands; the others are still visited and skipped.
 bool CountsAsPair(const std::string& path, const ConversionOptions& options) {
     return !options.PairsOnly || HasPairedImage(path);
 }
 
-const std::array<PairRow, 19> kPairTable = {{
+const std::array<PairRow, 19 + 4 * 4 + 8 * 4 + 2> kPairTable = {{
     {.source = "TIC",
      .test = IgnoringCase,
      .code = "rsf",
@@ -83,6 +150,8 @@ const std::array<PairRow, 19> kPairTable = {{
      .caption = kTicCaption,
      .filter = " Image Transformer TIC (*.tic) |*.tic|",
      .help = "map pair reprojected (--both-pairs: the image pair too)"},
+    // Footprints: before the LND row, which takes every other name.
+    KETROVA_FOOTPRINT_ROWS("LND", ConvertLndToFootprint, true),
     {.source = "LND",
      .test = Any,
      .offeredCode = "rsf",
@@ -223,6 +292,8 @@ const std::array<PairRow, 19> kPairTable = {{
      .caption = kPolyCaption,
      .filter = kPolyEntry,
      .help = "footprint outline"},
+    // Before the band files' row, which takes every other name.
+    KETROVA_FOOTPRINT_ROWS("L1G", ConvertL1gToFootprint, false),
     {.source = "L1G",
      .test = Any,
      .offeredCode = "hdr",
@@ -241,7 +312,22 @@ const std::array<PairRow, 19> kPairTable = {{
      .caption = kBandPairCaption,
      .filter = kBandPairEntry,
      .help = "a .bqw world file and a .hdr header per band"},
+    // Into today's tools: QGIS .points, CSV, VRT, point layers and MapInfo
+    // TAB from every control-point source; footprints from the metafiles.
+    KETROVA_FOOTPRINT_ROWS("MET", ConvertMetToFootprint, true),
+    KETROVA_FOOTPRINT_ROWS("XML", ConvertMetToFootprint, false),
+    KETROVA_CONTROL_POINT_ROWS("TAB"),
+    KETROVA_CONTROL_POINT_ROWS("RSF"),
+    KETROVA_CONTROL_POINT_ROWS("TIC"),
+    KETROVA_CONTROL_POINT_ROWS("NTS"),
+    TodayRow("NTS", "tic", ConvertPointsToTic, "ConvertPointsToTic", kTicCaption, kTicEntry,
+             "TIC control points, the enabled ones"),
+    TodayRow("NTS", "rsf", ConvertPointsToRsf, "ConvertPointsToRsf", kRsfCaption, kRsfEntry,
+             "RSF control points, the enabled ones"),
 }};
+
+#undef KETROVA_FOOTPRINT_ROWS
+#undef KETROVA_CONTROL_POINT_ROWS
 
 bool DestinationHolds(const PairRow& row, std::string_view dstExt) {
     switch (row.test) {

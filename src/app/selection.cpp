@@ -2,6 +2,7 @@
 
 #include "app/pair_table.hpp"
 #include "convert/landsat_keys.hpp"
+#include "text/text_case.hpp"
 
 namespace ketrova {
 
@@ -26,6 +27,16 @@ bool CutDir(std::string_view fullName, std::string_view title, std::string& dir)
     return true;
 }
 
+// Extensions longer than the dialogs' three letters, which the codes of
+// their pairs name whole: "points", "geojson".
+bool EndsWithLongExtension(std::string_view title, std::string_view extension) {
+    return title.size() > extension.size() + 1 &&
+           title[title.size() - extension.size() - 1] == '.' &&
+           EqualsIgnoringCase(title.substr(title.size() - extension.size()), extension);
+}
+
+constexpr std::string_view kLongExtensions[] = {"points", "geojson"};
+
 }  // namespace
 
 SourceDerivation DeriveSourceFields(ConversionJob& job, std::string_view fullName,
@@ -37,6 +48,11 @@ SourceDerivation DeriveSourceFields(ConversionJob& job, std::string_view fullNam
     }
     std::string_view type = title.substr(title.size() - 3);
     job.SrcType = type == "lcf" ? std::string("glcf") : std::string(type);
+    // A QGIS .points file is type NTS by its last three letters; its base
+    // is the name without the whole extension.
+    if (EndsWithLongExtension(title, "points")) {
+        job.SrcBase = title.substr(0, title.size() - 7);
+    }
     job.SrcPath = job.SrcDir + job.SrcTitle;
     // Landsat metadata is known by its content, under the names the
     // archives give it (*_MTL.txt, *_MTL.xml, *.L1G).
@@ -67,6 +83,12 @@ bool DeriveDestinationFields(ConversionJob& job, std::string_view fullName,
     }
     std::string_view last4 = title.substr(title.size() - 4);
     job.DstExt = last4[0] == '.' ? last4.substr(1) : last4;
+    for (std::string_view extension : kLongExtensions) {
+        if (EndsWithLongExtension(title, extension)) {
+            job.DstExt = title.substr(title.size() - extension.size());
+            job.DstBase = title.substr(0, title.size() - extension.size() - 1);
+        }
+    }
     job.DstPath = job.DstDir + job.DstTitle;
     return true;
 }

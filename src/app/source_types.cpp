@@ -9,7 +9,12 @@ namespace ketrova {
 
 namespace {
 
-constexpr std::array<SourceTypeRow, 9> kSourceTypes = {{
+bool IsPointsFileName(const std::string& path) {
+    return path.size() > 7 &&
+           EqualsIgnoringCase(std::string_view(path).substr(path.size() - 7), ".points");
+}
+
+constexpr std::array<SourceTypeRow, 10> kSourceTypes = {{
     {"TIC", "Image Transformer reference file (TIC)", "Image Transformer TIC (*.tic) |*.tic|"},
     {"RSF", "Geographic Transformer reference file (RSF)",
      "Geographic Transformer RSF (*.rsf) |*.rsf|"},
@@ -26,6 +31,10 @@ constexpr std::array<SourceTypeRow, 9> kSourceTypes = {{
     // The metafile as ECS XML; other XML is no source.
     {"XML", "HDF-EOS Metafile (ECS XML)", "ECS granule metadata (*.xml)|*.xml|",
      IsGranuleMetadataXml},
+    // QGIS georeferencer control points: "NTS", the last three letters of
+    // ".points", and only under that whole extension.
+    {"NTS", "QGIS georeferencer points (.points)", "QGIS georeferencer points (*.points)|*.points|",
+     IsPointsFileName},
 }};
 
 }  // namespace

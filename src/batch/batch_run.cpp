@@ -19,7 +19,14 @@ std::string LastThreeInCapitals(const std::string& name) {
 }
 
 std::string DestinationName(const ListedFile& file, const ConversionJob& job) {
-    return file.name.substr(0, file.name.size() - std::min<std::size_t>(3, file.name.size())) +
+    // The last three letters are the extension, except for ".points" (type
+    // NTS), which goes whole.
+    std::size_t cut = 3;
+    if (file.name.size() > 7 &&
+        EqualsIgnoringCase(std::string_view(file.name).substr(file.name.size() - 7), ".points")) {
+        cut = 6;
+    }
+    return file.name.substr(0, file.name.size() - std::min<std::size_t>(cut, file.name.size())) +
            job.DstExt;
 }
 

@@ -15,8 +15,9 @@ namespace {
 
 constexpr const char* kSourceNames =
     R"(Source types, by the last three letters of SOURCE's name in any case ("lcf" in
-small letters is GLCF), and what each becomes, by DESTINATION's extension in
-small letters:
+small letters is GLCF; NTS only as ".points", QGIS's control points), and what
+each becomes, by DESTINATION's extension in small letters (".points" and
+".geojson" whole):
 )";
 
 constexpr const char* kAfterPairs =

@@ -40,11 +40,7 @@ constexpr CornerPixels kAsterCorners = {{{1, 1}, {1, 224}, {208, 224}, {208, 1}}
 // Not symmetric on purpose: these are the values users' files carry.
 constexpr CornerPixels kLandsatCorners = {{{0, 15}, {0, 812}, {749, 813}, {749, 14}}};
 
-struct Scene {
-    std::string date;
-    std::string time;
-    std::array<double, 8> coordinates{};  // latitude, longitude of NW, NE, SE, SW
-};
+using Scene = LndScene;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -234,6 +230,35 @@ void MeasureImage(ConversionJob& job, const std::string& imageName, ImageSizePro
         job.ImageWidthPx = size->width;
         job.ImageHeightPx = size->height;
     }
+}
+
+namespace {
+
+// The table's rows, cleaned into the scratch file, as scenes.
+SceneReader OpenScenes(const ConversionJob& job, ScratchFile& removal) {
+    auto table = std::make_unique<TextReader>(job.SrcPath);
+    auto scratch = std::make_unique<TextWriter>(job.TempFilePath, TextWriter::Mode::Scratch);
+    removal.MarkCreated();
+    SkipHeadings(*table);
+    std::vector<std::int64_t> sourceLines = WriteCleanRows(*table, *scratch);
+    scratch.reset();
+    table.reset();
+    return SceneReader(job, std::move(sourceLines));
+}
+
+}  // namespace
+
+std::vector<LndScene> ReadLndScenes(const ConversionJob& job) {
+    // Removed on every way out: it holds a copy of the table.
+    ScratchFile removal(job.TempFilePath);
+    SceneReader scenes = OpenScenes(job, removal);
+    std::vector<LndScene> all;
+    Scene scene;
+    while (scenes.Next(scene)) {
+        PadSceneName(scene);
+        all.push_back(scene);
+    }
+    return all;
 }
 
 void ConvertLndToRsf(ConversionJob& job, const ConversionOptions& options, ImageSizeProbe& probe) {

@@ -1,13 +1,27 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/conversion_job.hpp"
 #include "core/conversion_options.hpp"
 #include "system/image_probe.hpp"
 
 namespace ketrova {
+
+// One scene row of an LND table: its date (ddmmyy) and time (hhmmss), and
+// the latitude and longitude of its NW, NE, SE and SW corners.
+struct LndScene {
+    std::string date;
+    std::string time;
+    std::array<double, 8> coordinates{};
+};
+
+// Every scene of the table at SrcPath, through the scratch file (removed
+// after).
+std::vector<LndScene> ReadLndScenes(const ConversionJob& job);
 
 // LND scene table at SrcPath to one RSF per scene, named after the scene's
 // date and time, in DstDir; DstPath itself is not written. A browse image

@@ -285,6 +285,12 @@ void ConvertMetToPoly(ConversionJob& job, const ConversionOptions& options) {
     WriteMetPoly(job.DstPath, footprint);
 }
 
+MetFootprint ReadMetFootprint(const ConversionJob& job) {
+    return ReadMetafile(job, MetDetail::Everything, CleaningRules{.dropValueAndQuotes = true},
+                        ScanForPoly)
+        .footprint;
+}
+
 std::string MetToRsfRefusal(const ConversionJob&, const ConversionOptions& options) {
     if (!options.FrameText.empty() && !ParseFrameText(options.FrameText)) {
         return WrongFrameText(options.FrameText);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "convert/met_footprint.hpp"
+
 #include "core/conversion_job.hpp"
 #include "core/conversion_options.hpp"
 
@@ -19,6 +21,10 @@ void ConvertMetToRsf(ConversionJob& job, const ConversionOptions& options);
 // time label, and the four corners, their longitudes continuous across 180
 // degrees, moved first when options.L1b is on (not for a MODIS product).
 void ConvertMetToPoly(ConversionJob& job, const ConversionOptions& options);
+
+// What ConvertMetToPoly reads of the metafile, the corners as the file
+// gives them: the footprint outputs of today's formats start from it.
+MetFootprint ReadMetFootprint(const ConversionJob& job);
 
 // Why a run is refused before any file is touched, or "" when it is not: a
 // frame text that is not COLUMNSxROWS; the L1B switch on a MODIS product.

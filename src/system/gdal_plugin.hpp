@@ -15,6 +15,37 @@ struct GroundControlPoint {
     double y = 0;
 };
 
+// A vector layer for OGR to write: polygons (footprints) or points
+// (control points), each feature with its attributes as texts in the order
+// of the fields ("" leaves a field unset).
+enum class FeatureGeometry { Polygon, Point };
+enum class FieldKind { Text, Integer, Real };
+
+struct FeatureField {
+    std::string name;
+    FieldKind kind = FieldKind::Text;
+};
+
+struct FeatureVertex {
+    double x = 0;
+    double y = 0;
+};
+
+struct Feature {
+    // Polygon: one outer ring a part (open; OGR closes it), more than one
+    // part a MultiPolygon. Point: one part of one vertex.
+    std::vector<std::vector<FeatureVertex>> parts;
+    std::vector<std::string> values;
+};
+
+struct FeatureLayer {
+    std::string name;
+    std::string system;  // as OSR's SetFromUserInput takes it; "" none
+    FeatureGeometry geometry = FeatureGeometry::Polygon;
+    std::vector<FeatureField> fields;
+    std::vector<Feature> features;
+};
+
 // The GDAL functions the conversions need, given by the plugin module
 // (src/plugins/gdal), which alone links libgdal. GDAL brings well over a
 // hundred libraries with it: only the conversions that use it load it, and
@@ -33,11 +64,28 @@ struct GdalPlugin {
     // points give none (fewer than three, or all on one line).
     bool (*FitGeoTransform)(const std::vector<GroundControlPoint>& points, double transform[6],
                             std::string& error) = nullptr;
+
+    // Added for the destinations of today's tools (QGIS .points, VRT,
+    // OGR layers, MapInfo TAB out).
+    // A system in any form OSR's SetFromUserInput takes (WKT1, WKT2, an
+    // EPSG code, a PROJ string), written as WKT2 (as QGIS writes it) or WKT1.
+    std::string (*SystemToWkt)(const std::string& system, bool wkt2, std::string& error) = nullptr;
+    // The same system as a MapInfo CoordSys clause.
+    std::string (*SystemToCoordSys)(const std::string& system, std::string& error) = nullptr;
+    // The layer written by OGR's driver (GeoJSON, GPKG, ESRI Shapefile,
+    // KML) at path, which must not exist; GeoJSON coordinates to 7 decimals.
+    bool (*WriteLayer)(const FeatureLayer& layer, const std::string& driver,
+                       const std::string& path, std::string& error) = nullptr;
+    // A VRT over the image at imagePath with the points as its GCPs (in the
+    // system, when not ""), written at vrtPath by GDAL's VRT driver.
+    bool (*WriteGcpVrt)(const std::string& imagePath, const std::vector<GroundControlPoint>& points,
+                        const std::string& system, const std::string& vrtPath,
+                        std::string& error) = nullptr;
 };
 
 // Raised whenever the table changes shape, so that a module from another
 // build is refused rather than called wrongly.
-inline constexpr int kGdalPluginVersion = 1;
+inline constexpr int kGdalPluginVersion = 2;
 
 // The name of the function the module exports: const GdalPlugin* (void).
 inline constexpr const char* kGdalPluginEntry = "ketrova_gdal_plugin";

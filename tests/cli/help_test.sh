@@ -30,8 +30,8 @@ awk '
             print tolower(type), ext, anycase, batch
         }
     }' help.txt >claims.txt
-[ "$(cut -d' ' -f1 claims.txt | sort -u | tr '\n' ' ')" = "ggt glcf l1g lnd met rsf tab tic xml " ] ||
-    fail "the help does not list the nine source types: $(cat claims.txt)"
+[ "$(cut -d' ' -f1 claims.txt | sort -u | tr '\n' ' ')" = "ggt glcf l1g lnd met nts rsf tab tic xml " ] ||
+    fail "the help does not list the ten source types: $(cat claims.txt)"
 
 # claim TYPE EXT: the claim's line, if the help makes one.
 claim() { awk -v t="$1" -v e="$2" '$1 == t && ($2 == e || $2 == "*")' claims.txt | head -1; }
@@ -44,11 +44,13 @@ status() {
 }
 
 mkdir empty
-for type in tic rsf ggt tab lnd met xml l1g glcf; do
-    for ext in rsf tic poly tfw bpw hdr txt; do
+for type in tic rsf ggt tab lnd met xml l1g glcf nts; do
+    # NTS is a type only under the whole extension ".points".
+    name=$([ "$type" = nts ] && echo points || echo "$type")
+    for ext in rsf tic poly tfw bpw hdr txt points csv tab vrt geojson gpkg shp kml; do
         line=$(claim "$type" "$ext")
-        got=$(status "missing.$type" "out.$ext")
-        upper=$(status "missing.$type" "out.${ext^^}")
+        got=$(status "missing.$name" "out.$ext")
+        upper=$(status "missing.$name" "out.${ext^^}")
         if [ -z "$line" ]; then
             [ "$got" -eq 3 ] || fail "$type to .$ext: not in the help, yet status $got"
             continue
@@ -58,12 +60,15 @@ for type in tic rsf ggt tab lnd met xml l1g glcf; do
         read -r _ listed anycase batch <<<"$line"
         if [ "$listed" = "*" ] || [ "$anycase" = 1 ]; then
             [ "$upper" -eq 1 ] || fail "$type to .${ext^^}: any case, yet status $upper"
+        elif [ -n "$(claim "$type" "*")" ]; then
+            # Another spelling is any other name, which a row of its own takes.
+            [ "$upper" -eq 1 ] || fail "$type to .${ext^^}: any other name converts, yet status $upper"
         else
             [ "$upper" -eq 3 ] || fail "$type to .${ext^^}: small letters only, yet status $upper"
         fi
         # A batch over an empty folder converts nothing and succeeds; a
         # pair without a batch form ignores --batch and opens the source.
-        got=$(status "empty/missing.$type" "empty/out.$ext" --batch)
+        got=$(status "empty/missing.$name" "empty/out.$ext" --batch)
         want=$([ "$batch" = 1 ] && echo 0 || echo 1)
         [ "$got" -eq "$want" ] || fail "$type to .$ext --batch: status $got, wanted $want"
     done

@@ -110,7 +110,7 @@ void LayoutTest::qtFilterForm_data() {
            "Transformation Matrix (*.ggt);;Landsat group refence information (*.lnd);;Mapinfo "
            "reference file (*.tab);;HDF-EOS Metafile (*.met);;Landsat metadata (*.l1g *.L1G "
            "*_mtl.txt *_MTL.txt *_mtl.xml *_MTL.xml);;GLCF metadata container (*.glcf);;ECS "
-           "granule metadata (*.xml)";
+           "granule metadata (*.xml);;QGIS georeferencer points (*.points)";
 }
 
 void LayoutTest::qtFilterForm() {
@@ -126,9 +126,12 @@ void LayoutTest::qtDialogReadsEveryPattern() {
     const std::pair<std::string, QStringList> filters[] = {
         {SourceFilter(),
          {"*.tic", "*.rsf", "*.ggt", "*.lnd", "*.tab", "*.met", "*.l1g", "*.L1G", "*_mtl.txt",
-          "*_MTL.txt", "*_mtl.xml", "*_MTL.xml", "*.glcf", "*.xml"}},
-        {DestinationFilter("TIC"), {"*.rsf", "*.tic"}},
-        {DestinationFilter("L1G"), {"*.hdr", "*.rsf", "*.poly"}},
+          "*_MTL.txt", "*_mtl.xml", "*_MTL.xml", "*.glcf", "*.xml", "*.points"}},
+        {DestinationFilter("TIC"),
+         {"*.rsf", "*.tic", "*.points", "*.csv", "*.tab", "*.vrt", "*.geojson", "*.gpkg", "*.shp",
+          "*.kml"}},
+        {DestinationFilter("L1G"),
+         {"*.hdr", "*.rsf", "*.poly", "*.geojson", "*.gpkg", "*.shp", "*.kml"}},
     };
     for (const auto& [pairs, patterns] : filters) {
         QFileDialog dialog(nullptr, QString(), QString(), QtFileFilter(pairs));

@@ -54,32 +54,49 @@ void SelectionTest::sourceTypeGivesCaptionAndFilter_data() {
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("filter");
-    QTest::newRow("tic") << "/maps/sheet1.tic"
-                         << "Image Transformer reference file (TIC)"
-                         << "Geographic Transformer RSF (*.rsf);; Image Transformer TIC (*.tic)";
-    QTest::newRow("rsf") << "/maps/a.RSF"
-                         << "Geographic Transformer reference file (RSF)"
-                         << "Image Transformer TIC (*.tic);;Polygon outlines for Arcview (*.poly)";
+    QTest::newRow("tic")
+        << "/maps/sheet1.tic"
+        << "Image Transformer reference file (TIC)"
+        << "Geographic Transformer RSF (*.rsf);; Image Transformer TIC (*.tic)"
+           ";;QGIS georeferencer points (*.points);;Comma-separated values (*.csv);;Mapinfo "
+           "reference file (*.tab);;GDAL virtual raster (*.vrt);;GeoJSON (*.geojson);;GeoPackage "
+           "(*.gpkg);;ESRI Shapefile (*.shp);;Google Earth KML (*.kml)";
+    QTest::newRow("rsf")
+        << "/maps/a.RSF"
+        << "Geographic Transformer reference file (RSF)"
+        << "Image Transformer TIC (*.tic);;Polygon outlines for Arcview (*.poly)"
+           ";;QGIS georeferencer points (*.points);;Comma-separated values (*.csv);;Mapinfo "
+           "reference file (*.tab);;GDAL virtual raster (*.vrt);;GeoJSON (*.geojson);;GeoPackage "
+           "(*.gpkg);;ESRI Shapefile (*.shp);;Google Earth KML (*.kml)";
     QTest::newRow("lnd") << "/maps/scenes.lnd"
                          << "Landsat7 reference information table (LND)"
-                         << "Geographic Transformer RSF (*.rsf)";
+                         << "Geographic Transformer RSF (*.rsf)"
+                            ";;GeoJSON (*.geojson);;GeoPackage (*.gpkg);;ESRI Shapefile "
+                            "(*.shp);;Google Earth KML (*.kml)";
     QTest::newRow("ggt") << "/maps/grid.ggt"
                          << "Image Transformer matrix file (GGT)"
                          << "Image Transformer TIC (*.tic);;Geographic Transformer RSF "
                             "(*.rsf);;Polygon outlines for Arcview (*.poly)";
-    QTest::newRow("tab") << "/maps/sheet.tab"
-                         << "Mapinfo reference file (TAB)"
-                         << "Arcview World file (*.bpw);;Arcview World file (*.tfw);;Geographic "
-                            "Transformer RSF (*.rsf);;Image Transformer TIC (*.tic)";
+    QTest::newRow("tab")
+        << "/maps/sheet.tab"
+        << "Mapinfo reference file (TAB)"
+        << "Arcview World file (*.bpw);;Arcview World file (*.tfw);;Geographic "
+           "Transformer RSF (*.rsf);;Image Transformer TIC (*.tic)"
+           ";;QGIS georeferencer points (*.points);;Comma-separated values (*.csv);;Mapinfo "
+           "reference file (*.tab);;GDAL virtual raster (*.vrt);;GeoJSON (*.geojson);;GeoPackage "
+           "(*.gpkg);;ESRI Shapefile (*.shp);;Google Earth KML (*.kml)";
     // No TIC is offered for a metafile: no conversion makes one.
     QTest::newRow("met") << "/maps/scene.met"
                          << "HDF-EOS Metafile"
                          << "Geographic Transformer RSF (*.rsf);;Polygon outlines for Arcview "
-                            "(*.poly)";
+                            "(*.poly);;GeoJSON (*.geojson);;GeoPackage (*.gpkg);;ESRI Shapefile "
+                            "(*.shp);;Google Earth KML (*.kml)";
     QTest::newRow("l1g") << "/maps/scene_mtl.l1g"
                          << "L1G metadata container"
                          << "World file with header pair (*.bqw&*.hdr) (*.hdr);;Geographic "
-                            "Transformer RSF (*.rsf);;Polygon outlines for Arcview (*.poly)";
+                            "Transformer RSF (*.rsf);;Polygon outlines for Arcview (*.poly)"
+                            ";;GeoJSON (*.geojson);;GeoPackage (*.gpkg);;ESRI Shapefile "
+                            "(*.shp);;Google Earth KML (*.kml)";
     QTest::newRow("glcf") << "/maps/scene.glcf"
                           << "GLCF metadata container"
                           << "World file with header pair (*.bqw&*.hdr) (*.hdr)";
@@ -103,7 +120,7 @@ void SelectionTest::sourceTypeGivesCaptionAndFilter() {
                             "refence information (*.lnd);;Mapinfo reference file (*.tab);;HDF-EOS "
                             "Metafile (*.met);;Landsat metadata (*.l1g *.L1G *_mtl.txt *_MTL.txt "
                             "*_mtl.xml *_MTL.xml);;GLCF metadata container (*.glcf);;ECS granule "
-                            "metadata (*.xml)"));
+                            "metadata (*.xml);;QGIS georeferencer points (*.points)"));
     QCOMPARE(h.dialogs.shown[1].kind, QStringLiteral("save"));
     QCOMPARE(h.dialogs.shown[1].filter, filter);
 }
@@ -151,7 +168,11 @@ void SelectionTest::unknownSourceTypeKeepsCaptionAndFilter() {
     h.window->ChooseDestination();
     QCOMPARE(
         h.dialogs.shown.last().filter,
-        QStringLiteral("Image Transformer TIC (*.tic);;Polygon outlines for Arcview (*.poly)"));
+        QStringLiteral(
+            "Image Transformer TIC (*.tic);;Polygon outlines for Arcview (*.poly)"
+            ";;QGIS georeferencer points (*.points);;Comma-separated values (*.csv);;Mapinfo "
+            "reference file (*.tab);;GDAL virtual raster (*.vrt);;GeoJSON (*.geojson);;GeoPackage "
+            "(*.gpkg);;ESRI Shapefile (*.shp);;Google Earth KML (*.kml)"));
 }
 
 void SelectionTest::glcfEndingIsReadInSmallLettersOnly() {

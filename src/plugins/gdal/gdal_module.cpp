@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "plugins/gdal/gdal_outputs.hpp"
 #include "system/gdal_plugin.hpp"
 
 namespace ketrova {
@@ -89,6 +90,11 @@ const GdalPlugin kTable = {
     .CoordSysToEsriWkt = CoordSysToEsriWkt,
     .CoordSysToWkt = CoordSysToWkt,
     .FitGeoTransform = FitGeoTransform,
+    // The destinations of today's tools.
+    .SystemToWkt = SystemToWkt,
+    .SystemToCoordSys = SystemToCoordSys,
+    .WriteLayer = WriteLayer,
+    .WriteGcpVrt = WriteGcpVrt,
 };
 
 }  // namespace

@@ -24,7 +24,11 @@ TEST(SourceChoice, DerivesEveryFieldAndClearsTheDestinationCode) {
     EXPECT_EQ(job.SrcType, "tic");
     EXPECT_EQ(job.SrcPath, "/maps/sheet1.tic");
     EXPECT_EQ(job.DstFilter,
-              "Geographic Transformer RSF (*.rsf) |*.rsf| Image Transformer TIC (*.tic) |*.tic|");
+              "Geographic Transformer RSF (*.rsf) |*.rsf| Image Transformer TIC (*.tic) |*.tic|"
+              "QGIS georeferencer points (*.points)|*.points|Comma-separated values (*.csv)|*.csv|"
+              "Mapinfo reference file (*.tab)|*.tab|GDAL virtual raster (*.vrt)|*.vrt|"
+              "GeoJSON (*.geojson)|*.geojson|GeoPackage (*.gpkg)|*.gpkg|"
+              "ESRI Shapefile (*.shp)|*.shp|Google Earth KML (*.kml)|*.kml|");
     EXPECT_EQ(job.DstTitle, "");
     EXPECT_EQ(job.DstBase, "");
     EXPECT_EQ(job.DstDir, "");

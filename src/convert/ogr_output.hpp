@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/conversion_job.hpp"
+#include "system/gdal_plugin.hpp"
+
+namespace ketrova {
+
+// The GDAL table, or a ConversionError against `path` saying why there is
+// none.
+const GdalPlugin& NeedGdal(const std::string& path);
+
+// Whether the name ends in an extension OGR writes for us: .geojson,
+// .gpkg, .shp or .kml, letter case ignored.
+bool IsOgrDestination(std::string_view path);
+
+// The layer at DstPath by its extension (GeoJSON, GeoPackage, Shapefile
+// with its .shx, .dbf and .prj, KML), written beside it and put in place;
+// the layer is named after the file.
+void WriteOgrLayer(const ConversionJob& job, const FeatureLayer& layer);
+
+}  // namespace ketrova

@@ -1,0 +1,130 @@
+#include "formats/qgis_points.hpp"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <system_error>
+
+#include "core/conversion_error.hpp"
+#include "text/text_reader.hpp"
+
+namespace ketrova {
+
+namespace {
+
+constexpr std::string_view kCrsMark = "#CRS:";
+
+std::string_view Trimmed(std::string_view text) {
+    std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    std::size_t last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+// QGIS splits on commas when the line holds one, else on tabs.
+std::vector<std::string_view> SplitRow(std::string_view line) {
+    char separator = line.find(',') != std::string_view::npos ? ',' : '\t';
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = line.find(separator, start);
+        fields.push_back(Trimmed(line.substr(start, end - start)));
+        if (end == std::string_view::npos) {
+            return fields;
+        }
+        start = end + 1;
+    }
+}
+
+bool ReadNumber(std::string_view field, double& value) {
+    if (!field.empty() && field.front() == '+') {
+        field.remove_prefix(1);
+    }
+    const char* end = field.data() + field.size();
+    auto [stop, error] = std::from_chars(field.data(), end, value);
+    return !field.empty() && error == std::errc() && stop == end && std::isfinite(value);
+}
+
+// A header is a line whose first field is no number ("mapX").
+bool IsHeader(std::string_view line) {
+    double value = 0;
+    return !ReadNumber(SplitRow(line).front(), value);
+}
+
+}  // namespace
+
+QgisPointsFile ReadQgisPoints(const std::string& path) {
+    TextReader reader(path);
+    QgisPointsFile file;
+    bool headerSeen = false;
+    std::int64_t rows = 0;
+    std::string line;
+    for (std::int64_t number = reader.Line(); reader.ReadLine(line); number = reader.Line()) {
+        std::string_view text = Trimmed(line);
+        if (text.empty()) {
+            continue;
+        }
+        if (text.starts_with(kCrsMark)) {
+            file.system = std::string(Trimmed(text.substr(kCrsMark.size())));
+            continue;
+        }
+        if (text.front() == '#') {
+            continue;  // a comment, as "# QGEOS .points v2" of some writers
+        }
+        if (!headerSeen) {
+            headerSeen = true;
+            if (IsHeader(text)) {
+                continue;
+            }
+        }
+        std::vector<std::string_view> fields = SplitRow(text);
+        QgisPoint point;
+        point.line = number;
+        point.number = ++rows;
+        std::array<double*, 4> targets = {&point.mapX, &point.mapY, &point.sourceX, &point.sourceY};
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            if (i >= fields.size() || !ReadNumber(fields[i], *targets[i])) {
+                reader.Fail(number,
+                            "a control point needs four numbers (mapX, mapY, sourceX, sourceY): " +
+                                QuoteForMessage(text));
+            }
+        }
+        double enable = 1;
+        if (fields.size() >= 5 && !fields[4].empty() && !ReadNumber(fields[4], enable)) {
+            reader.Fail(number, "the enable column is not a number: " + QuoteForMessage(fields[4]));
+        }
+        if (enable == 0) {
+            ++file.disabled;
+        } else {
+            file.points.push_back(point);
+        }
+    }
+    if (file.points.empty() && file.disabled == 0) {
+        throw ConversionError(path, 0, "no control point in the file");
+    }
+    return file;
+}
+
+std::string QgisNumber(double value) {
+    std::array<char, 400> buffer;
+    auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                std::chars_format::fixed, 17);
+    std::string text(buffer.data(), result.ptr);
+    if (text.find('.') != std::string::npos) {
+        std::size_t last = text.find_last_not_of('0');
+        text.erase(text[last] == '.' ? last : last + 1);
+    }
+    return text == "-0" ? std::string("0") : text;
+}
+
+std::string ExactNumber(double value) {
+    std::array<char, 64> buffer;
+    auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    std::string text(buffer.data(), result.ptr);
+    return text == "-0" ? std::string("0") : text;
+}
+
+}  // namespace ketrova

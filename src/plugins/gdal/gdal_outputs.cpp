@@ -1,0 +1,267 @@
+#include "plugins/gdal/gdal_outputs.hpp"
+
+#include <cpl_conv.h>
+#include <cpl_error.h>
+#include <gdal.h>
+#include <gdal_vrt.h>
+#include <ogr_api.h>
+#include <ogr_srs_api.h>
+
+#include <memory>
+
+namespace ketrova {
+
+namespace {
+
+std::string LastError(const char* fallback) {
+    const char* message = CPLGetLastErrorMsg();
+    return message != nullptr && *message != '\0' ? message : fallback;
+}
+
+struct SrsDeleter {
+    void operator()(void* srs) const { OSRDestroySpatialReference(srs); }
+};
+using Srs = std::unique_ptr<void, SrsDeleter>;
+
+struct DatasetCloser {
+    void operator()(void* dataset) const { GDALClose(dataset); }
+};
+using Dataset = std::unique_ptr<void, DatasetCloser>;
+
+struct FeatureDeleter {
+    void operator()(void* feature) const { OGR_F_Destroy(feature); }
+};
+using OgrFeature = std::unique_ptr<void, FeatureDeleter>;
+
+struct GeometryDeleter {
+    void operator()(void* geometry) const { OGR_G_DestroyGeometry(geometry); }
+};
+using Geometry = std::unique_ptr<void, GeometryDeleter>;
+
+Srs FromUserInput(const std::string& system, std::string& error) {
+    Srs srs(OSRNewSpatialReference(nullptr));
+    CPLErrorReset();
+    if (OSRSetFromUserInput(srs.get(), system.c_str()) != OGRERR_NONE) {
+        error = LastError("GDAL cannot read the coordinate system");
+        return nullptr;
+    }
+    // Map X is the easting and Y the northing whatever the system's axis
+    // order, as QGIS and MapInfo write them.
+    OSRSetAxisMappingStrategy(srs.get(), OAMS_TRADITIONAL_GIS_ORDER);
+    return srs;
+}
+
+Geometry MakeGeometry(const FeatureLayer& layer, const Feature& feature) {
+    if (layer.geometry == FeatureGeometry::Point) {
+        Geometry point(OGR_G_CreateGeometry(wkbPoint));
+        const FeatureVertex& at = feature.parts.at(0).at(0);
+        OGR_G_SetPoint_2D(point.get(), 0, at.x, at.y);
+        return point;
+    }
+    Geometry collection(OGR_G_CreateGeometry(wkbMultiPolygon));
+    for (const std::vector<FeatureVertex>& part : feature.parts) {
+        void* ring = OGR_G_CreateGeometry(wkbLinearRing);
+        for (const FeatureVertex& vertex : part) {
+            OGR_G_AddPoint_2D(ring, vertex.x, vertex.y);
+        }
+        OGR_G_CloseRings(ring);
+        void* polygon = OGR_G_CreateGeometry(wkbPolygon);
+        OGR_G_AddGeometryDirectly(polygon, ring);
+        OGR_G_AddGeometryDirectly(collection.get(), polygon);
+    }
+    if (feature.parts.size() == 1) {
+        return Geometry(OGR_G_Clone(OGR_G_GetGeometryRef(collection.get(), 0)));
+    }
+    return collection;
+}
+
+OGRwkbGeometryType LayerType(const FeatureLayer& layer) {
+    if (layer.geometry == FeatureGeometry::Point) {
+        return wkbPoint;
+    }
+    for (const Feature& feature : layer.features) {
+        if (feature.parts.size() > 1) {
+            return wkbMultiPolygon;
+        }
+    }
+    return wkbPolygon;
+}
+
+OGRFieldType FieldType(FieldKind kind) {
+    switch (kind) {
+        case FieldKind::Integer:
+            return OFTInteger64;
+        case FieldKind::Real:
+            return OFTReal;
+        case FieldKind::Text:
+            break;
+    }
+    return OFTString;
+}
+
+bool AddFeatures(void* ogrLayer, const FeatureLayer& layer, std::string& error) {
+    for (const Feature& feature : layer.features) {
+        OgrFeature made(OGR_F_Create(OGR_L_GetLayerDefn(ogrLayer)));
+        for (std::size_t i = 0; i < feature.values.size() && i < layer.fields.size(); ++i) {
+            if (!feature.values[i].empty()) {
+                OGR_F_SetFieldString(made.get(), static_cast<int>(i), feature.values[i].c_str());
+            }
+        }
+        OGR_F_SetGeometryDirectly(made.get(), MakeGeometry(layer, feature).release());
+        if (OGR_L_CreateFeature(ogrLayer, made.get()) != OGRERR_NONE) {
+            error = LastError("OGR cannot write a feature");
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string SystemToWkt(const std::string& system, bool wkt2, std::string& error) {
+    Srs srs = FromUserInput(system, error);
+    if (!srs) {
+        return {};
+    }
+    const char* options[] = {wkt2 ? "FORMAT=WKT2_2019" : "FORMAT=WKT1", nullptr};
+    char* text = nullptr;
+    if (OSRExportToWktEx(srs.get(), &text, options) != OGRERR_NONE || text == nullptr) {
+        CPLFree(text);
+        error = LastError("GDAL cannot write the system as WKT");
+        return {};
+    }
+    std::string wkt(text);
+    CPLFree(text);
+    return wkt;
+}
+
+std::string SystemToCoordSys(const std::string& system, std::string& error) {
+    Srs srs = FromUserInput(system, error);
+    if (!srs) {
+        return {};
+    }
+    char* text = nullptr;
+    if (OSRExportToMICoordSys(srs.get(), &text) != OGRERR_NONE || text == nullptr) {
+        CPLFree(text);
+        error = LastError("GDAL cannot write the system as a MapInfo CoordSys clause");
+        return {};
+    }
+    std::string clause(text);
+    CPLFree(text);
+    return clause;
+}
+
+bool WriteLayer(const FeatureLayer& layer, const std::string& driverName, const std::string& path,
+                std::string& error) {
+    CPLErrorReset();
+    GDALDriverH driver = GDALGetDriverByName(driverName.c_str());
+    if (driver == nullptr) {
+        error = "GDAL has no " + driverName + " driver";
+        return false;
+    }
+    Dataset dataset(GDALCreate(driver, path.c_str(), 0, 0, 0, GDT_Unknown, nullptr));
+    if (!dataset) {
+        error = LastError("OGR cannot create the file");
+        return false;
+    }
+    Srs srs;
+    if (!layer.system.empty() && !(srs = FromUserInput(layer.system, error))) {
+        return false;
+    }
+    const char* geojson[] = {"COORDINATE_PRECISION=7", nullptr};
+    char** options = driverName == "GeoJSON" ? const_cast<char**>(geojson) : nullptr;
+    OGRLayerH ogrLayer = GDALDatasetCreateLayer(dataset.get(), layer.name.c_str(), srs.get(),
+                                                LayerType(layer), options);
+    if (ogrLayer == nullptr) {
+        error = LastError("OGR cannot create the layer");
+        return false;
+    }
+    for (const FeatureField& field : layer.fields) {
+        OGRFieldDefnH definition = OGR_Fld_Create(field.name.c_str(), FieldType(field.kind));
+        OGRErr made = OGR_L_CreateField(ogrLayer, definition, TRUE);
+        OGR_Fld_Destroy(definition);
+        if (made != OGRERR_NONE) {
+            error = LastError("OGR cannot create a field");
+            return false;
+        }
+    }
+    if (!AddFeatures(ogrLayer, layer, error)) {
+        return false;
+    }
+    // Closing writes what the driver holds back (GeoJSON, KML, the .shx).
+    GDALDatasetH handle = dataset.release();
+    CPLErrorReset();
+    GDALClose(handle);
+    if (CPLGetLastErrorType() >= CE_Failure) {
+        error = LastError("OGR cannot finish the file");
+        return false;
+    }
+    return true;
+}
+
+bool WriteGcpVrt(const std::string& imagePath, const std::vector<GroundControlPoint>& points,
+                 const std::string& system, const std::string& vrtPath, std::string& error) {
+    CPLErrorReset();
+    Dataset image(GDALOpen(imagePath.c_str(), GA_ReadOnly));
+    if (!image) {
+        error = LastError("GDAL cannot open the image");
+        return false;
+    }
+    // The image's own georeferencing stays out: the points are the VRT's.
+    GDALDriverH driver = GDALGetDriverByName("VRT");
+    const int width = GDALGetRasterXSize(image.get());
+    const int height = GDALGetRasterYSize(image.get());
+    Dataset vrt(driver == nullptr
+                    ? nullptr
+                    : GDALCreate(driver, vrtPath.c_str(), width, height, 0, GDT_Byte, nullptr));
+    if (!vrt) {
+        error = LastError("GDAL cannot make the virtual raster");
+        return false;
+    }
+    for (int i = 1; i <= GDALGetRasterCount(image.get()); ++i) {
+        GDALRasterBandH source = GDALGetRasterBand(image.get(), i);
+        if (GDALAddBand(vrt.get(), GDALGetRasterDataType(source), nullptr) != CE_None) {
+            error = LastError("GDAL cannot add a band to the virtual raster");
+            return false;
+        }
+        GDALRasterBandH band = GDALGetRasterBand(vrt.get(), i);
+        GDALSetRasterColorInterpretation(band, GDALGetRasterColorInterpretation(source));
+        if (VRTAddSimpleSource(band, source, 0, 0, width, height, 0, 0, width, height, nullptr,
+                               VRT_NODATA_UNSET) != CE_None) {
+            error = LastError("GDAL cannot add the image to the virtual raster");
+            return false;
+        }
+    }
+    std::string wkt;
+    if (!system.empty()) {
+        wkt = SystemToWkt(system, false, error);
+        if (wkt.empty()) {
+            return false;
+        }
+    }
+    std::vector<GDAL_GCP> gcps(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        gcps[i].pszId = const_cast<char*>(points[i].id.c_str());
+        gcps[i].pszInfo = const_cast<char*>("");
+        gcps[i].dfGCPPixel = points[i].pixel;
+        gcps[i].dfGCPLine = points[i].line;
+        gcps[i].dfGCPX = points[i].x;
+        gcps[i].dfGCPY = points[i].y;
+        gcps[i].dfGCPZ = 0;
+    }
+    if (GDALSetGCPs(vrt.get(), static_cast<int>(gcps.size()), gcps.data(), wkt.c_str()) !=
+        CE_None) {
+        error = LastError("GDAL cannot set the control points");
+        return false;
+    }
+    GDALDatasetH handle = vrt.release();
+    CPLErrorReset();
+    GDALClose(handle);
+    if (CPLGetLastErrorType() >= CE_Failure) {
+        error = LastError("GDAL cannot finish the virtual raster");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace ketrova
