@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
     convert->add_option("DESTINATION", request.destination, "The file to write")->required();
     convert
         ->add_option("--pixel-size", options.PixelSizeText,
-                     "TAB to TFW or BPW: the pixel size, written as typed (window: PixSize box)")
+                     "TAB to TFW or BPW: the pixel size, written as typed, or fit: a least-squares fit "
+                     "of every control point (TAB and RSF sources) (window: PixSize box)")
         ->capture_default_str();
     convert
         ->add_option("--grid-size", options.GridSizeText,
@@ -102,8 +103,11 @@ int main(int argc, char** argv) {
                         "The batch's destination folder, made when missing; implies --batch "
                         "(window: Batch tab, ...)");
     convert->add_flag("--no-prj", options.NoPrj,
-                      "L1G to band files: no .prj coordinate system beside each band "
-                      "(window: none)");
+                      "TAB to TFW or BPW, L1G to band files: no .prj coordinate system beside "
+                      "the world file or each band (window: none)");
+    convert->add_flag("--show-transformation", options.ShowTransformation,
+                      "With --pixel-size fit: print the six terms of the fit, each point's "
+                      "residual in pixels and the RMS, on stderr (window: none)");
     convert->add_option("--scratch", request.scratchPath,
                         "The scratch file; give each parallel run its own (window: none)");
 
