@@ -10,6 +10,7 @@
 #include "app/pair_help.hpp"
 #include "app/reproject_tab.hpp"
 #include "cli/convert_command.hpp"
+#include "cli/info_command.hpp"
 
 namespace {
 
@@ -111,6 +112,15 @@ int main(int argc, char** argv) {
     convert->add_option("--scratch", request.scratchPath,
                         "The scratch file; give each parallel run its own (window: none)");
 
+    std::string infoPath;
+    bool infoJson = false;
+    CLI::App* info = app.add_subcommand(
+        "info", "Tell what FILE holds (points, fit, system, destinations), converting nothing");
+    info->add_option("FILE", infoPath, "The source to read")->required();
+    info->add_flag("--json", infoJson,
+                   "One JSON document with \"version\" (its schema) and \"ketrova\" (the "
+                   "program's version), for scripts");
+
     app.add_subcommand("gui", "Open the window");
 
     try {
@@ -126,6 +136,9 @@ int main(int argc, char** argv) {
         return ketrova::kExitRefused;
     }
 
+    if (info->parsed()) {
+        return ketrova::RunInfo(infoPath, infoJson, std::cout, std::cerr);
+    }
     if (app.got_subcommand("gui")) {
         return StartWindow(argv);
     }

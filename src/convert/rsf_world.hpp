@@ -1,17 +1,11 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "core/conversion_job.hpp"
 #include "core/conversion_options.hpp"
-#include "system/gdal_plugin.hpp"
 
 namespace ketrova {
-
-// Every point row of the RSF at `path` (after its header line), labelled
-// as the file labels it. An empty file is a ConversionError.
-std::vector<GroundControlPoint> ReadRsfPoints(const std::string& path, std::int64_t* lastLine);
 
 // TFW or BPW at DstPath from a least-squares fit of the RSF's points; an
 // RSF names no system, so no .prj.
