@@ -62,7 +62,7 @@ check() {  # CASE FOLDER STATUS WHAT
     if [ "$status" -ne 0 ]; then
         [ "$(wc -l <"$dir/run.err")" -eq 1 ] && grep -q '^ketrova: ' "$dir/run.err" ||
             fail "$case, $what: not one ketrova: line: $(cat "$dir/run.err")"
-        grep -qE '\.(tic|rsf|tab|tfw|ggt|lnd|L1G|hdr|bqw|temp|lock)|/' "$dir/run.err" ||
+        grep -qE '\.(tic|rsf|tab|tfw|prj|ggt|lnd|L1G|hdr|bqw|temp|lock)|/' "$dir/run.err" ||
             fail "$case, $what: the message names no file: $(cat "$dir/run.err")"
     fi
     [ -z "$(find "$dir" -name '.*~')" ] || fail "$case, $what: a part file was left"

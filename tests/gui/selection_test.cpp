@@ -58,7 +58,8 @@ void SelectionTest::sourceTypeGivesCaptionAndFilter_data() {
                          << "Geographic Transformer RSF (*.rsf);; Image Transformer TIC (*.tic)";
     QTest::newRow("rsf") << "/maps/a.RSF"
                          << "Geographic Transformer reference file (RSF)"
-                         << "Image Transformer TIC (*.tic);;Polygon outlines for Arcview (*.poly)";
+                         << "Image Transformer TIC (*.tic);;Polygon outlines for Arcview "
+                            "(*.poly);;Arcview World file (*.bpw);;Arcview World file (*.tfw)";
     QTest::newRow("lnd") << "/maps/scenes.lnd"
                          << "Landsat7 reference information table (LND)"
                          << "Geographic Transformer RSF (*.rsf)";
@@ -150,7 +151,8 @@ void SelectionTest::unknownSourceTypeKeepsCaptionAndFilter() {
     h.window->ChooseDestination();
     QCOMPARE(
         h.dialogs.shown.last().filter,
-        QStringLiteral("Image Transformer TIC (*.tic);;Polygon outlines for Arcview (*.poly)"));
+        QStringLiteral("Image Transformer TIC (*.tic);;Polygon outlines for Arcview "
+                       "(*.poly);;Arcview World file (*.bpw);;Arcview World file (*.tfw)"));
 }
 
 void SelectionTest::glcfEndingIsReadInSmallLettersOnly() {

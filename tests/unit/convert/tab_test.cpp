@@ -356,9 +356,11 @@ TEST(TabScratch, EachRunReplacesItAndLeavesItsRows) {
                              "7401520.75,6095300,2520,2480", "7391520.25,6095300,120,2480"});
     EXPECT_EQ(ReadBytes(dir.File("ketrova.temp")), rows);
 
+    // The world file is made from the registration read whole: the
+    // scratch file keeps what the last run that uses it left there.
     TabRun::Text(dir, std::string(kHead) + "  (1,2) (3,4) Label \"File 1\",\r\n")
         .Output(ConvertTabToWorld, dir, "out.tfw");
-    EXPECT_EQ(ReadBytes(dir.File("ketrova.temp")), CrLf({"1,2,3,4"}));
+    EXPECT_EQ(ReadBytes(dir.File("ketrova.temp")), rows);
 
     // A failed run leaves the rows it got to.
     TabRun::Text(dir, std::string(kHead) + "  (5,6) (7,8)\r\n  (5,6) (7)\r\n")
@@ -391,7 +393,13 @@ TEST_P(TabDispatch, ChecksThePixelSizeForWorldFilesOnly) {
     options.PixelSizeText = c.pixelSize;
     EXPECT_EQ(DispatchConversion(job, options).outcome, c.outcome);
     EXPECT_EQ(std::filesystem::exists(job.DstPath), c.outcome == DispatchOutcome::Ran);
-    EXPECT_EQ(std::filesystem::exists(job.TempFilePath), c.outcome == DispatchOutcome::Ran);
+    // Only the point tables go through the scratch file; a world file
+    // leaves the temporary folder alone.
+    const bool pointTable = std::string_view(c.dstExt) == "rsf" || std::string_view(c.dstExt) == "tic";
+    EXPECT_EQ(std::filesystem::exists(job.TempFilePath),
+              c.outcome == DispatchOutcome::Ran && pointTable);
+    EXPECT_EQ(std::filesystem::exists(job.TempFilePath + ".lock"),
+              std::filesystem::exists(job.TempFilePath));
 }
 
 INSTANTIATE_TEST_SUITE_P(
