@@ -63,9 +63,9 @@ std::string JsonNumber(double value) {
     const double size = std::fabs(value);
     const bool plain = size == 0 || (size >= 1e-5 && size < 1e15);
     char buffer[400];
-    auto result = plain ? std::to_chars(buffer, buffer + sizeof buffer, value,
-                                        std::chars_format::fixed)
-                        : std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto result =
+        plain ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+              : std::to_chars(buffer, buffer + sizeof buffer, value);
     std::string text(buffer, result.ptr);
     return text == "-0" ? "0" : text;
 }
@@ -79,19 +79,20 @@ std::string JsonStrings(const std::vector<std::string>& items) {
 }
 
 void WriteJson(const SourceInfo& info, std::ostream& out) {
-    out << "{\n  \"version\": " << kInfoSchemaVersion << ",\n  \"ketrova\": "
-        << JsonString(KETROVA_VERSION) << ",\n  \"file\": " << JsonString(info.path)
-        << ",\n  \"type\": " << JsonString(info.type) << ",\n  \"caption\": "
-        << JsonString(info.caption) << ",\n  \"image\": " << JsonString(info.image)
-        << ",\n  \"points\": [";
+    out << "{\n  \"version\": " << kInfoSchemaVersion
+        << ",\n  \"ketrova\": " << JsonString(KETROVA_VERSION)
+        << ",\n  \"file\": " << JsonString(info.path) << ",\n  \"type\": " << JsonString(info.type)
+        << ",\n  \"caption\": " << JsonString(info.caption)
+        << ",\n  \"image\": " << JsonString(info.image) << ",\n  \"points\": [";
     for (std::size_t i = 0; i < info.points.size(); ++i) {
         const SourceInfoPoint& p = info.points[i];
         out << (i == 0 ? "\n" : ",\n") << "    {\"label\": " << JsonString(p.label)
             << ", \"column\": " << JsonNumber(p.column) << ", \"row\": " << JsonNumber(p.row)
             << ", \"x\": " << JsonNumber(p.x) << ", \"y\": " << JsonNumber(p.y) << "}";
     }
-    out << (info.points.empty() ? "]" : "\n  ]") << ",\n  \"grid_size\": "
-        << JsonString(info.gridSize) << ",\n  \"scenes\": " << JsonStrings(info.scenes)
+    out << (info.points.empty() ? "]" : "\n  ]")
+        << ",\n  \"grid_size\": " << JsonString(info.gridSize)
+        << ",\n  \"scenes\": " << JsonStrings(info.scenes)
         << ",\n  \"bands\": " << JsonStrings(info.bands)
         << ",\n  \"coordinate_system\": " << JsonString(info.coordinateSystem)
         << ",\n  \"coordinate_system_note\": " << JsonString(info.coordinateSystemNote)
@@ -137,18 +138,18 @@ void WriteText(const SourceInfo& info, std::ostream& out) {
     }
     if (info.fit) {
         const auto& t = info.fit->transform;
-        out << "fit (from the upper-left corner of the image):\n  X = " << JsonNumber(t[0])
-            << " + " << JsonNumber(t[1]) << " * column + " << JsonNumber(t[2]) << " * row\n  Y = "
-            << JsonNumber(t[3]) << " + " << JsonNumber(t[4]) << " * column + " << JsonNumber(t[5])
-            << " * row\n  RMS " << JsonNumber(info.fit->rms) << " px\n";
+        out << "fit (from the upper-left corner of the image):\n  X = " << JsonNumber(t[0]) << " + "
+            << JsonNumber(t[1]) << " * column + " << JsonNumber(t[2])
+            << " * row\n  Y = " << JsonNumber(t[3]) << " + " << JsonNumber(t[4]) << " * column + "
+            << JsonNumber(t[5]) << " * row\n  RMS " << JsonNumber(info.fit->rms) << " px\n";
     } else if (!info.fitNote.empty()) {
         out << "fit: none: " << EscapeForMessage(info.fitNote) << '\n';
     }
     if (!info.gridSize.empty()) {
         out << "grid size: " << info.gridSize << '\n';
     }
-    for (const auto& [title, items] : {std::pair{"scenes", &info.scenes},
-                                       std::pair{"bands", &info.bands}}) {
+    for (const auto& [title, items] :
+         {std::pair{"scenes", &info.scenes}, std::pair{"bands", &info.bands}}) {
         if (!items->empty()) {
             out << title << ":";
             for (const std::string& item : *items) {

@@ -56,9 +56,10 @@ int main(int argc, char** argv) {
     convert->add_option("SOURCE", request.source, "The file to read")->required();
     convert->add_option("DESTINATION", request.destination, "The file to write")->required();
     convert
-        ->add_option("--pixel-size", options.PixelSizeText,
-                     "TAB to TFW or BPW: the pixel size, written as typed, or fit: a least-squares fit "
-                     "of every control point (TAB and RSF sources) (window: PixSize box)")
+        ->add_option(
+            "--pixel-size", options.PixelSizeText,
+            "TAB to TFW or BPW: the pixel size, written as typed, or fit: a least-squares fit "
+            "of every control point (TAB and RSF sources) (window: PixSize box)")
         ->capture_default_str();
     convert
         ->add_option("--grid-size", options.GridSizeText,

@@ -1,7 +1,7 @@
 #include "convert/rsf_world.hpp"
 
-#include "convert/world_fit.hpp"
 #include "convert/source_points.hpp"
+#include "convert/world_fit.hpp"
 #include "formats/world_file.hpp"
 
 namespace ketrova {

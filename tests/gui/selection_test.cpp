@@ -149,10 +149,9 @@ void SelectionTest::unknownSourceTypeKeepsCaptionAndFilter() {
 
     h.dialogs.AnswerCancel();
     h.window->ChooseDestination();
-    QCOMPARE(
-        h.dialogs.shown.last().filter,
-        QStringLiteral("Image Transformer TIC (*.tic);;Polygon outlines for Arcview "
-                       "(*.poly);;Arcview World file (*.bpw);;Arcview World file (*.tfw)"));
+    QCOMPARE(h.dialogs.shown.last().filter,
+             QStringLiteral("Image Transformer TIC (*.tic);;Polygon outlines for Arcview "
+                            "(*.poly);;Arcview World file (*.bpw);;Arcview World file (*.tfw)"));
 }
 
 void SelectionTest::glcfEndingIsReadInSmallLettersOnly() {

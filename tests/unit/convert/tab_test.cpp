@@ -395,7 +395,8 @@ TEST_P(TabDispatch, ChecksThePixelSizeForWorldFilesOnly) {
     EXPECT_EQ(std::filesystem::exists(job.DstPath), c.outcome == DispatchOutcome::Ran);
     // Only the point tables go through the scratch file; a world file
     // leaves the temporary folder alone.
-    const bool pointTable = std::string_view(c.dstExt) == "rsf" || std::string_view(c.dstExt) == "tic";
+    const bool pointTable =
+        std::string_view(c.dstExt) == "rsf" || std::string_view(c.dstExt) == "tic";
     EXPECT_EQ(std::filesystem::exists(job.TempFilePath),
               c.outcome == DispatchOutcome::Ran && pointTable);
     EXPECT_EQ(std::filesystem::exists(job.TempFilePath + ".lock"),
