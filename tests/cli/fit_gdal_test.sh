@@ -121,4 +121,21 @@ grep -qF '  Pt 2: 4000, 4000 -> 500000, 1200000' info.txt || fail "info: $(cat i
 expect 1 'missing.rsf: cannot open for reading' -- info missing.rsf --json
 expect 1 'quoted_text.TAB:6: not a raster registration' -- info "$TEST_DATA/tab/quoted_text.TAB"
 
+# Where GDAL cannot be loaded (a ketrova without its module beside it): a
+# typed size still writes the world file, with a warning that names
+# --no-prj, and --no-prj is silent; a fit says that it needs GDAL.
+mkdir alone
+cp "$KETROVA" alone/ketrova
+cp "$TEST_DATA/tab/london.tab" london.tab
+KETROVA=$work/alone/ketrova expect 0 'warning: no .prj beside typed.tfw: cannot load GDAL' -- \
+    convert london.tab typed.tfw --pixel-size 10
+grep -qF -- '--no-prj' err.txt || fail "the GDAL warning does not name --no-prj: $(cat err.txt)"
+cmp -s typed.tfw <(printf '10\r\n0.00000000\r\n0.00000000\r\n-10\r\n 297060 \r\n 5717798 \r\n') ||
+    fail "without GDAL, the typed world file changed: $(cat typed.tfw)"
+[ ! -e typed.prj ] || fail "a .prj without GDAL"
+KETROVA=$work/alone/ketrova expect 0 '' -- convert london.tab quiet.tfw --pixel-size 10 --no-prj
+KETROVA=$work/alone/ketrova expect 1 'london.tab:12: cannot fit the control points: cannot load GDAL' \
+    -- convert london.tab fit.tfw --pixel-size fit
+[ ! -e fit.tfw ] || fail "a fit without GDAL wrote a world file"
+
 finish
