@@ -84,7 +84,7 @@ const std::array<PairRow, 20> kPairTable = {{
      .options = kPixelSizeOption,
      .caption = kWorldCaption,
      .filter = kWorldEntries,
-     .help = "world file by a fit of the points: --pixel-size fit --show-transformation",
+     .help = "world file by a fit of the points (fit only)",
      .refusal = RsfToWorldRefusal},
     // The TIC source's dialog entry keeps the blank the old filter had.
     {.source = "TIC",
@@ -149,7 +149,7 @@ const std::array<PairRow, 20> kPairTable = {{
      .options = kPixelSizeOption,
      .caption = kWorldCaption,
      .filter = kWorldEntries,
-     .help = "world file and .prj: --pixel-size SIZE or fit, --show-transformation, --no-prj"},
+     .help = "world file and .prj (--no-prj)"},
     // Once an entry that did nothing; a batch like its TIC sibling, so that
     // a folder of registrations becomes a folder of RSF files.
     {.source = "TAB",
