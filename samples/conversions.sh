@@ -11,6 +11,7 @@ sample zone12.expected.tic              zone12.tic  zone12.tic  --in-sys "GK Zon
 # RSF: control points for Geographic Transformer.
 sample corners.expected.tic             corners.rsf  corners.tic
 sample corners.expected.poly            corners.rsf  corners.poly
+sample corners.fit.expected.tfw         corners.rsf  corners.tfw  --pixel-size fit
 
 # GGT: a transformation grid.
 sample sheet7.expected.tic              sheet7.ggt  sheet7.tic
@@ -19,7 +20,8 @@ sample sheet7.expected.rsf              sheet7.ggt  sheet7.rsf   --grid-size 2
 sample sheet7.expected.poly             sheet7.ggt  sheet7.poly
 
 # TAB: a MapInfo raster registration.
-sample sheet1.expected.tfw              sheet1.tab  sheet1.tfw   --pixel-size 35
+sample sheet1.expected.tfw              sheet1.tab  sheet1.tfw   --pixel-size 35 --no-prj
+sample sheet1.fit.expected              sheet1.tab  sheet1.tfw   --pixel-size fit
 sample sheet1.expected.rsf              sheet1.tab  sheet1.rsf
 sample sheet1.tic                       sheet1.tab  sheet1.tic
 sample sheet1.expected.csv              sheet1.tab  sheet1.csv

@@ -35,7 +35,7 @@ DispatchResult DispatchConversion(ConversionJob& job, const ConversionOptions& o
         return {DispatchOutcome::SameFile, row};
     }
     PrepareScratchPath(job);
-    ScratchLock lock(UsesScratchFile(job.SrcType) ? job.TempFilePath : std::string());
+    ScratchLock lock(UsesScratchFile(job.SrcType, job.DstExt) ? job.TempFilePath : std::string());
     RunPair(*row, job, options);
     return {DispatchOutcome::Ran, row};
 }

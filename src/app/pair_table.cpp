@@ -11,6 +11,7 @@
 #include "convert/lnd.hpp"
 #include "convert/met.hpp"
 #include "convert/rsf_poly.hpp"
+#include "convert/rsf_world.hpp"
 #include "convert/tab.hpp"
 #include "convert/tic_rsf.hpp"
 #include "reproject/tic_tic.hpp"
@@ -32,6 +33,8 @@ constexpr std::string_view kBandPairCaption = "World file with header pair (BQW&
 constexpr std::string_view kTicEntry = "Image Transformer TIC (*.tic) |*.tic|";
 constexpr std::string_view kRsfEntry = "Geographic Transformer RSF (*.rsf) |*.rsf|";
 constexpr std::string_view kPolyEntry = "Polygon outlines for Arcview (*.poly)|*.poly|";
+constexpr std::string_view kWorldEntries =
+    "Arcview World file (*.bpw) |*.bpw|Arcview World file (*.tfw) |*.tfw|";
 constexpr std::string_view kBandPairEntry = "World file with header pair (*.bqw&*.hdr) |*.hdr|";
 
 // Today's tools: QGIS, GDAL and OGR read these.
@@ -105,7 +108,7 @@ bool CountsAsPair(const std::string& path, const ConversionOptions& options) {
     return !options.PairsOnly || HasPairedImage(path);
 }
 
-const std::array<PairRow, 19 + 4 * 4 + 8 * 4 + 2> kPairTable = {{
+const std::array<PairRow, 20 + 4 * 4 + 8 * 4 + 2> kPairTable = {{
     {.source = "TIC",
      .test = IgnoringCase,
      .code = "rsf",
@@ -138,6 +141,18 @@ const std::array<PairRow, 19 + 4 * 4 + 8 * 4 + 2> kPairTable = {{
      .caption = kPolyCaption,
      .filter = kPolyEntry,
      .help = "outline through the points"},
+    // Only by a fit: an RSF's points need not include a corner.
+    {.source = "RSF",
+     .test = Exactly,
+     .code = "bpw",
+     .otherCode = "tfw",
+     .conversion = ConvertRsfToWorld,
+     .name = "ConvertRsfToWorld",
+     .options = kPixelSizeOption,
+     .caption = kWorldCaption,
+     .filter = kWorldEntries,
+     .help = "world file by a fit of the points (fit only)",
+     .refusal = RsfToWorldRefusal},
     // The TIC source's dialog entry keeps the blank the old filter had.
     {.source = "TIC",
      .test = Exactly,
@@ -202,8 +217,8 @@ const std::array<PairRow, 19 + 4 * 4 + 8 * 4 + 2> kPairTable = {{
      .batchName = "BatchTabToWorld",
      .options = kPixelSizeOption,
      .caption = kWorldCaption,
-     .filter = "Arcview World file (*.bpw) |*.bpw|Arcview World file (*.tfw) |*.tfw|",
-     .help = "world file"},
+     .filter = kWorldEntries,
+     .help = "world file and .prj (--no-prj)"},
     // Once an entry that did nothing; a batch like its TIC sibling, so that
     // a folder of registrations becomes a folder of RSF files.
     {.source = "TAB",

@@ -12,10 +12,10 @@ namespace ketrova {
 // would one that a batch lists as a source or names as an output.
 bool ScratchEndangersAFile(const std::string& scratch, const std::string& source,
                            const std::string& destination, const ConversionJob& job, bool batch);
-// Whether a source type's conversions write a scratch file. TIC and RSF
-// sources are converted straight to their destinations: those runs never
-// touch the temporary folder, and work where $TMPDIR leads nowhere.
-bool UsesScratchFile(std::string_view srcType);
+// Whether a pair writes a scratch file. TIC and RSF sources, and TAB to a
+// world file, are converted straight to their destinations: those runs
+// never touch the temporary folder, and work where $TMPDIR leads nowhere.
+bool UsesScratchFile(std::string_view srcType, std::string_view dstExt = {});
 
 // Just before a conversion that writes a scratch file: the default one in
 // the private temporary folder is resolved now, and that folder checked

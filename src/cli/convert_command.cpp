@@ -88,6 +88,9 @@ int RunConvert(ConvertRequest request, std::ostream& errors) {
     job.Warned = [&errors](const std::string& message) {
         errors << "ketrova: warning: " << EscapeForMessage(message) << '\n';
     };
+    // Asked for, so shown as it is; on stderr like every other report, so
+    // that stdout stays empty for scripts.
+    job.Reported = [&errors](const std::string& text) { errors << text; };
     if (!request.scratchPath.empty() &&
         ScratchEndangersAFile(request.scratchPath, request.source, request.destination, job,
                               request.options.Batch)) {

@@ -10,6 +10,7 @@
 #include "app/pair_help.hpp"
 #include "app/reproject_tab.hpp"
 #include "cli/convert_command.hpp"
+#include "cli/info_command.hpp"
 
 namespace {
 
@@ -56,8 +57,10 @@ int main(int argc, char** argv) {
     convert->add_option("SOURCE", request.source, "The file to read")->required();
     convert->add_option("DESTINATION", request.destination, "The file to write")->required();
     convert
-        ->add_option("--pixel-size", options.PixelSizeText,
-                     "TAB to TFW or BPW: the pixel size, written as typed (window: PixSize box)")
+        ->add_option(
+            "--pixel-size", options.PixelSizeText,
+            "TAB to TFW or BPW: the pixel size, written as typed, or fit: a least-squares fit "
+            "of every control point (TAB and RSF sources) (window: PixSize box)")
         ->capture_default_str();
     convert
         ->add_option("--grid-size", options.GridSizeText,
@@ -103,10 +106,22 @@ int main(int argc, char** argv) {
                         "The batch's destination folder, made when missing; implies --batch "
                         "(window: Batch tab, ...)");
     convert->add_flag("--no-prj", options.NoPrj,
-                      "L1G to band files: no .prj coordinate system beside each band "
-                      "(window: none)");
+                      "TAB to TFW or BPW, L1G to band files: no .prj coordinate system beside "
+                      "the world file or each band (window: none)");
+    convert->add_flag("--show-transformation", options.ShowTransformation,
+                      "With --pixel-size fit: print the six terms of the fit, each point's "
+                      "residual in pixels and the RMS, on stderr (window: none)");
     convert->add_option("--scratch", request.scratchPath,
                         "The scratch file; give each parallel run its own (window: none)");
+
+    std::string infoPath;
+    bool infoJson = false;
+    CLI::App* info = app.add_subcommand(
+        "info", "Tell what FILE holds (points, fit, system, destinations), converting nothing");
+    info->add_option("FILE", infoPath, "The source to read")->required();
+    info->add_flag("--json", infoJson,
+                   "One JSON document with \"version\" (its schema) and \"ketrova\" (the "
+                   "program's version), for scripts");
 
     app.add_subcommand("gui", "Open the window");
 
@@ -123,6 +138,9 @@ int main(int argc, char** argv) {
         return ketrova::kExitRefused;
     }
 
+    if (info->parsed()) {
+        return ketrova::RunInfo(infoPath, infoJson, std::cout, std::cerr);
+    }
     if (app.got_subcommand("gui")) {
         return StartWindow(argv);
     }

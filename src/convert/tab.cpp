@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cmath>
-#include <memory>
 #include <string>
 #include <string_view>
 
+#include "convert/tab_registration.hpp"
+#include "convert/world_fit.hpp"
+#include "convert/world_prj.hpp"
 #include "formats/control_points.hpp"
 #include "formats/world_file.hpp"
 #include "text/numbers.hpp"
@@ -19,8 +21,6 @@ namespace {
 
 constexpr std::array<std::string_view, 8> kFilterWords = {
     "version", "table", "charset", "Definition", "File", "Type", "CoordSys", "Units"};
-
-enum class LineFilter { DropWordLines, KeepAll };
 
 struct TabPoint {
     double mapX = 0;
@@ -38,66 +38,9 @@ bool HoldsFilterWord(std::string_view line) {
     return false;
 }
 
-// MapInfo writes a control point as "(X,Y) (px,py) Label "name"," and
-// nothing else in a registration begins with a parenthesis, so that is
-// what tells a point from a RasterStyle, metadata or blank line.
-bool IsControlPointLine(std::string_view line) {
-    std::size_t first = line.find_first_not_of(" \t");
-    return first != std::string_view::npos && line[first] == '(';
-}
-
-// The point's four numbers joined by commas, as the registration spells
-// them: blanks removed, the two pairs joined, the parentheses and the
-// name dropped.
-std::string PointRowText(std::string_view line) {
-    std::string text(line);
-    ReplaceAll(text, " ", "");
-    ReplaceAll(text, "\t", "");
-    ReplaceAll(text, ")(", ",");
-    ReplaceAll(text, "(", "");
-    ReplaceAll(text, ")", "");
-    std::size_t label = text.find("Label");
-    if (label != std::string::npos) {
-        text.erase(label);
-    }
-    return text;
-}
-
-// A point row must hold exactly four complete numbers: a field more or
-// less would shift every later row, a word would read as zero.
-void CheckPointRow(const TextReader& tab, std::int64_t line, std::string_view row) {
-    std::array<std::string_view, 4> fields;
-    std::size_t count = 0;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t comma = row.find(',', start);
-        std::string_view field = row.substr(start, comma - start);
-        if (count < fields.size()) {
-            fields[count] = field;
-        }
-        ++count;
-        if (comma == std::string_view::npos) {
-            break;
-        }
-        start = comma + 1;
-    }
-    if (count != fields.size()) {
-        tab.Fail(line, "control point with " + std::to_string(count) +
-                           " fields, not 4 (map X, map Y, pixel column, pixel row): " +
-                           QuoteForMessage(row));
-    }
-    for (std::string_view field : fields) {
-        if (!IsDecimalNumber(field)) {
-            tab.Fail(line, "not a number: " + QuoteForMessage(field));
-        }
-        if (!std::isfinite(LeadingNumber(field))) {
-            tab.Fail(line, "number out of range: " + QuoteForMessage(field));
-        }
-    }
-}
-
 // The registration's points into the scratch file, one row each.
-std::int64_t WriteScratchRows(const ConversionJob& job, LineFilter filter) {
+// Lines holding a filter word are dropped first.
+std::int64_t WriteScratchRows(const ConversionJob& job) {
     TextReader tab(job.SrcPath);
     TextWriter scratch(job.TempFilePath, TextWriter::Mode::Scratch);
     std::int64_t rows = 0;
@@ -105,7 +48,8 @@ std::int64_t WriteScratchRows(const ConversionJob& job, LineFilter filter) {
     std::string line;
     for (std::int64_t number = tab.Line(); tab.ReadLine(line); number = tab.Line()) {
         lastLine = number;
-        if (filter == LineFilter::DropWordLines && HoldsFilterWord(line)) {
+        RefuseVectorTable(tab, number, line);
+        if (HoldsFilterWord(line)) {
             continue;
         }
         if (!IsControlPointLine(line)) {
@@ -123,9 +67,8 @@ std::int64_t WriteScratchRows(const ConversionJob& job, LineFilter filter) {
     return rows;
 }
 
-enum class RowSign { MadePositive, AsGiven };
-
-bool ReadPoint(TextReader& scratch, TabPoint& point, RowSign sign = RowSign::MadePositive) {
+// The pixel row made positive.
+bool ReadPoint(TextReader& scratch, TabPoint& point) {
     scratch.SkipBlankLines();
     if (scratch.AtEnd()) {
         return false;
@@ -134,7 +77,7 @@ bool ReadPoint(TextReader& scratch, TabPoint& point, RowSign sign = RowSign::Mad
     point.mapY = scratch.ReadStrictNumber();
     point.column = scratch.ReadStrictNumber();
     point.row = scratch.ReadStrictNumber();
-    if (sign == RowSign::MadePositive && point.row < 0) {
+    if (point.row < 0) {
         point.row = -point.row;
     }
     return true;
@@ -143,7 +86,7 @@ bool ReadPoint(TextReader& scratch, TabPoint& point, RowSign sign = RowSign::Mad
 }  // namespace
 
 std::int64_t ExtractTabPoints(const ConversionJob& job) {
-    return WriteScratchRows(job, LineFilter::DropWordLines);
+    return WriteScratchRows(job);
 }
 
 void ConvertTabToRsf(ConversionJob& job, const ConversionOptions&) {
@@ -172,23 +115,26 @@ void ConvertTabToTic(ConversionJob& job, const ConversionOptions&) {
 }
 
 void ConvertTabToWorld(ConversionJob& job, const ConversionOptions& options) {
-    // No line is dropped: the first point places the image whatever its
-    // name, as on a registration with the usual seven head lines.
-    WriteScratchRows(job, LineFilter::KeepAll);
-    TabPoint first;
-    {
-        TextReader scratch(job.TempFilePath);
-        ReadPoint(scratch, first, RowSign::AsGiven);
+    // Read whole, without the scratch file: every point line counts, the
+    // first one places the image whatever its name.
+    TabRegistration registration = ReadTabRegistration(job.SrcPath);
+    if (IsFitPixelSize(options.PixelSizeText)) {
+        PointFit fit = FitPoints(registration.points, job.SrcPath, registration.lastLine);
+        WriteFitWorldFile(job, fit);
+        ReportFit(job, options, registration.points, fit);
+    } else {
+        // Lines 5 and 6 hold the centre of the upper-left pixel, which is
+        // how GDAL and every GIS read them: the first point is moved from
+        // its own pixel position (a corner or not) to that centre.
+        const GroundControlPoint& first = registration.points.front();
+        const double size = LeadingNumber(options.PixelSizeText);
+        const double x = first.x + (0.5 - first.pixel) * size;
+        const double y = first.y - (0.5 - first.line) * size;
+        TextWriter world(job.DstPath);
+        WriteTypedSizeWorldFile(world, options.PixelSizeText, x, y);
+        world.Close();
     }
-    // Lines 5 and 6 hold the centre of the upper-left pixel, which is how
-    // GDAL and every GIS read them: the first point is moved from its own
-    // pixel position (a corner or not) to that centre, half a pixel in.
-    const double size = LeadingNumber(options.PixelSizeText);
-    const double x = first.mapX + (0.5 - first.column) * size;
-    const double y = first.mapY - (0.5 - first.row) * size;
-    TextWriter world(job.DstPath);
-    WriteTypedSizeWorldFile(world, options.PixelSizeText, x, y);
-    world.Close();
+    WriteWorldPrj(job, options, registration.coordSys);
 }
 
 }  // namespace ketrova

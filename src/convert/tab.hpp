@@ -26,7 +26,10 @@ void ConvertTabToTic(ConversionJob& job, const ConversionOptions& options);
 
 // TFW or BPW at DstPath from the typed pixel size and the map position of
 // the registration's first control point, wherever that point stands and
-// whatever its name.
+// whatever its name; with the pixel size "fit", from a least-squares fit
+// of every point (a warning for each point more than a pixel off). A .prj
+// beside it from the CoordSys clause, unless --no-prj. The scratch file is
+// not used. A table of another Type than RASTER is refused by all three.
 void ConvertTabToWorld(ConversionJob& job, const ConversionOptions& options);
 
 }  // namespace ketrova

@@ -62,6 +62,15 @@ struct ConversionJob {
             Warned(message);
         }
     }
+
+    // What the user asked to be shown (a fit's terms and residuals), whole
+    // lines ending in "\n". Unset, it is dropped.
+    std::function<void(const std::string& text)> Reported;
+    void Report(const std::string& text) const {
+        if (Reported) {
+            Reported(text);
+        }
+    }
 };
 
 }  // namespace ketrova

@@ -21,7 +21,10 @@ struct ConversionOptions {
     // map pair, as earlier versions did.
     bool BothPairs = false;  // chkBothPairs
     bool Batch = false;      // chkBatch
-    bool NoPrj = false;      // --no-prj: no .prj beside the Landsat band files
+    bool NoPrj = false;      // --no-prj: no .prj beside the world files and band files
+    // --show-transformation: a fitted world file's six terms and residuals
+    // are reported (ConversionJob::Report).
+    bool ShowTransformation = false;
 };
 
 }  // namespace ketrova

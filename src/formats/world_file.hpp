@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -18,15 +19,24 @@ void WriteWorldFile(TextWriter& writer, std::string_view pixelWidth, std::string
 // so "-5" becomes "5" and never the malformed "--5".
 std::string NegatedSizeText(std::string_view sizeText);
 
+// "fit", in any case: the world file comes from a fit of every control
+// point rather than from a typed size.
+bool IsFitPixelSize(std::string_view sizeText);
+
 // A typed pixel size is taken only when the whole text is a positive
 // decimal number without a sign ("30", "0.5", "2.5E-05"): it is written
 // as typed, so anything else would make a world file that readers
-// misplace or refuse.
+// misplace or refuse. "fit" is taken too.
 bool PixelSizeAccepted(std::string_view sizeText);
 
 // The TFW and BPW form: the typed pixel size on line 1 and, negated, on
 // line 4, both rotation terms "0.00000000".
 void WriteTypedSizeWorldFile(TextWriter& writer, std::string_view pixelSizeText, double x,
                              double y);
+
+// A world file from GDAL's six terms (origin at the upper-left corner):
+// lines 1 to 4 the pixel terms, 5 and 6 the centre of the upper-left
+// pixel, all in PlainNumber form so that readers get the terms back.
+void WriteAffineWorldFile(TextWriter& writer, const std::array<double, 6>& transform);
 
 }  // namespace ketrova

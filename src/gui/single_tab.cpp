@@ -106,8 +106,9 @@ SingleTab::SingleTab(TwipLayout& layout) {
     PrgBatch->setValue(0);
     PrgBatch->setTextVisible(false);
     layout.Place(PrgBatch, {120, 1560, 3012, 132});
-    cmbPixSize =
-        EditableList(this, "cmbPixSize", {QStringLiteral("35"), QStringLiteral("150")}, "PixSize");
+    cmbPixSize = EditableList(this, "cmbPixSize",
+                              {QStringLiteral("35"), QStringLiteral("150"), QStringLiteral("fit")},
+                              "PixSize");
     cmbPixSize->setToolTip(QStringLiteral("Pixel dimension (square)"));
     layout.Place(cmbPixSize, {3120, 1680, 852, 315});
     QStringList grid;

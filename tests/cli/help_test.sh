@@ -38,7 +38,8 @@ claim() { awk -v t="$1" -v e="$2" '$1 == t && ($2 == e || $2 == "*")' claims.txt
 
 # status ARGS...: ketrova's exit status for a source that does not exist.
 status() {
-    "$KETROVA" convert "$@" --pixel-size 35 --grid-size 2 --scratch "$work/scratch" \
+    # "fit" is the pixel size that every world-file pair takes.
+    "$KETROVA" convert "$@" --pixel-size fit --grid-size 2 --scratch "$work/scratch" \
         >/dev/null 2>err.txt
     echo $?
 }

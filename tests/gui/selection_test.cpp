@@ -65,6 +65,7 @@ void SelectionTest::sourceTypeGivesCaptionAndFilter_data() {
         << "/maps/a.RSF"
         << "Geographic Transformer reference file (RSF)"
         << "Image Transformer TIC (*.tic);;Polygon outlines for Arcview (*.poly)"
+           ";;Arcview World file (*.bpw);;Arcview World file (*.tfw)"
            ";;QGIS georeferencer points (*.points);;Comma-separated values (*.csv);;Mapinfo "
            "reference file (*.tab);;GDAL virtual raster (*.vrt);;GeoJSON (*.geojson);;GeoPackage "
            "(*.gpkg);;ESRI Shapefile (*.shp);;Google Earth KML (*.kml)";
@@ -170,6 +171,7 @@ void SelectionTest::unknownSourceTypeKeepsCaptionAndFilter() {
         h.dialogs.shown.last().filter,
         QStringLiteral(
             "Image Transformer TIC (*.tic);;Polygon outlines for Arcview (*.poly)"
+            ";;Arcview World file (*.bpw);;Arcview World file (*.tfw)"
             ";;QGIS georeferencer points (*.points);;Comma-separated values (*.csv);;Mapinfo "
             "reference file (*.tab);;GDAL virtual raster (*.vrt);;GeoJSON (*.geojson);;GeoPackage "
             "(*.gpkg);;ESRI Shapefile (*.shp);;Google Earth KML (*.kml)"));

@@ -153,7 +153,7 @@ void WindowDesignTest::startState() {
     QVERIFY(!h.Find("frmReproject")->isEnabled());
     QVERIFY(!h.Find<QCheckBox>("chkBatch")->isChecked());
 
-    QCOMPARE(Entries(h.Find<QComboBox>("cmbPixSize")), (QStringList{"35", "150"}));
+    QCOMPARE(Entries(h.Find<QComboBox>("cmbPixSize")), (QStringList{"35", "150", "fit"}));
     QCOMPARE(Entries(h.Find<QComboBox>("cmbSample")),
              (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
     QCOMPARE(Entries(h.Find<QComboBox>("cmbType")), (QStringList{"Aster", "Landsat"}));

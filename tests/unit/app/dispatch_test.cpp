@@ -30,15 +30,16 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"TIC", "RSF", "ConvertTicToRsf"},  // only row 1 ignores case
         RowCase{"tic", "Rsf", "ConvertTicToRsf"}, RowCase{"rsf", "tic", "ConvertRsfToTic"},
         RowCase{"rsf", "TIC", ""}, RowCase{"RSF", "poly", "ConvertRsfToPoly"},
-        RowCase{"tic", "tic", "ConvertTicToTic"}, RowCase{"tic", "TIC", ""},
-        RowCase{"lnd", "anything", "ConvertLndToRsf"}, RowCase{"ggt", "tic", "ConvertGgtToTic"},
-        RowCase{"ggt", "rsf", "ConvertGgtToRsf"}, RowCase{"ggt", "poly", "ConvertGgtToPoly"},
-        RowCase{"tab", "bpw", "ConvertTabToWorld"}, RowCase{"tab", "tfw", "ConvertTabToWorld"},
-        RowCase{"tab", "TFW", ""}, RowCase{"tab", "rsf", "ConvertTabToRsf"},
-        RowCase{"tab", "tic", "ConvertTabToTic"}, RowCase{"met", "rsf", "ConvertMetToRsf"},
-        RowCase{"met", "poly", "ConvertMetToPoly"}, RowCase{"met", "tic", ""},
-        RowCase{"l1g", "HDR", "ConvertL1gToBqw"}, RowCase{"GLCF", "x", "ConvertGlcfToBqw"},
-        RowCase{"LCF", "hdr", ""}));
+        RowCase{"rsf", "tfw", "ConvertRsfToWorld"}, RowCase{"RSF", "bpw", "ConvertRsfToWorld"},
+        RowCase{"rsf", "TFW", ""}, RowCase{"tic", "tic", "ConvertTicToTic"},
+        RowCase{"tic", "TIC", ""}, RowCase{"lnd", "anything", "ConvertLndToRsf"},
+        RowCase{"ggt", "tic", "ConvertGgtToTic"}, RowCase{"ggt", "rsf", "ConvertGgtToRsf"},
+        RowCase{"ggt", "poly", "ConvertGgtToPoly"}, RowCase{"tab", "bpw", "ConvertTabToWorld"},
+        RowCase{"tab", "tfw", "ConvertTabToWorld"}, RowCase{"tab", "TFW", ""},
+        RowCase{"tab", "rsf", "ConvertTabToRsf"}, RowCase{"tab", "tic", "ConvertTabToTic"},
+        RowCase{"met", "rsf", "ConvertMetToRsf"}, RowCase{"met", "poly", "ConvertMetToPoly"},
+        RowCase{"met", "tic", ""}, RowCase{"l1g", "HDR", "ConvertL1gToBqw"},
+        RowCase{"GLCF", "x", "ConvertGlcfToBqw"}, RowCase{"LCF", "hdr", ""}));
 
 class Dispatcher : public ::testing::Test {
   protected:

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/dispatch.hpp"
 #include "core/conversion_error.hpp"
@@ -336,7 +339,77 @@ INSTANTIATE_TEST_SUITE_P(
                     std::string(kHead) + "  (400000, ) (0,4000) Label \"Pt 1\",\r\n", 8,
                     "not a number: ''"},
         FailureCase{"OutOfRange", std::string(kHead) + "  (1e999,1) (0,0) Label \"Pt 1\"\n", 8,
-                    "number out of range: '1e999'"}));
+                    "number out of range: '1e999'"},
+        // A table of records (quoted_text.TAB's head), not a registration.
+        FailureCase{"VectorTable",
+                    "!table\r\n!version 300\r\n!charset WindowsLatin1\r\n\r\n"
+                    "Definition Table\r\n  Type NATIVE Charset \"WindowsLatin1\"\r\n"
+                    "  Fields 1\r\n    id Char (10) ;\r\n",
+                    6,
+                    "not a raster registration: a MapInfo table of type 'NATIVE' places no image"},
+        FailureCase{
+            "VectorTableWithPoints",
+            std::string(kHead).replace(std::string(kHead).find("\"RASTER\""), 8, "\"NATIVE\"") +
+                "  (1,2) (3,4) Label \"Pt 1\"\r\n",
+            7, "not a raster registration: a MapInfo table of type 'NATIVE' places no image"}));
+
+// With "fit", the six terms of the points' least-squares fit, and a .prj of
+// the CoordSys beside the world file unless --no-prj.
+TEST(TabFitWorldFile, WritesTheFitAndThePrj) {
+    // X = 1000 + 2 * column + 0.5 * row, Y = 5000 + 0.25 * column - 3 * row.
+    const std::string tab = std::string(kHead) + "  (1000,5000) (0,0) Label \"A\",\r\n" +
+                            "  (1200,5025) (100,0) Label \"B\",\r\n" +
+                            "  (1025,4850) (0,50) Label \"C\"\r\n" + kTail;
+    for (bool noPrj : {false, true}) {
+        TempDir dir;
+        ConversionJob job;
+        job.SrcPath = dir.Write("in.tab", tab);
+        job.DstPath = dir.File("out.tfw");
+        std::vector<std::string> warnings;
+        job.Warned = [&warnings](const std::string& message) { warnings.push_back(message); };
+        ConversionOptions options;
+        options.PixelSizeText = "fit";
+        options.NoPrj = noPrj;
+        ConvertTabToWorld(job, options);
+        // Six lines of plain numbers; GDAL's arithmetic leaves the last
+        // of fifteen digits open.
+        std::istringstream world(ReadBytes(job.DstPath));
+        const double expected[6] = {2, 0.25, 0.5, -3, 1001.25, 4998.625};
+        std::string line;
+        for (double value : expected) {
+            ASSERT_TRUE(std::getline(world, line));
+            ASSERT_TRUE(line.ends_with('\r'));
+            line.pop_back();
+            EXPECT_EQ(line.find_first_of(" E"), std::string::npos) << line;
+            EXPECT_NEAR(std::stod(line), value, 1e-9 * (std::abs(value) + 1)) << line;
+        }
+        EXPECT_FALSE(std::getline(world, line));
+        EXPECT_TRUE(warnings.empty());
+        EXPECT_FALSE(std::filesystem::exists(dir.File("ketrova.temp")));
+        if (noPrj) {
+            EXPECT_FALSE(std::filesystem::exists(dir.File("out.prj")));
+        } else {
+            std::string prj = ReadBytes(dir.File("out.prj"));
+            EXPECT_TRUE(prj.starts_with("GEOGCS[")) << prj;
+            EXPECT_TRUE(prj.ends_with("]\r\n")) << prj;
+        }
+    }
+}
+
+TEST(TabFitWorldFile, NeedsThreePointsOffOneLine) {
+    TempDir dir;
+    const std::string two = std::string(kHead) + "  (1000,5000) (0,0) Label \"A\",\r\n" +
+                            "  (1200,5025) (100,0) Label \"B\"\r\n" + kTail;
+    ConversionError error =
+        TabRun::Text(dir, two, "fit").Failure(ConvertTabToWorld, dir, "out.tfw");
+    EXPECT_EQ(error.Line(), 11);
+    EXPECT_EQ(error.Description(), "a fit needs at least three control points; the file has 2");
+    const std::string line = std::string(kHead) + "  (0,0) (0,0) Label \"A\",\r\n" +
+                             "  (10,10) (1,1) Label \"B\",\r\n" + "  (20,20) (2,2) Label \"C\"\r\n";
+    error = TabRun::Text(dir, line, "fit").Failure(ConvertTabToWorld, dir, "out.tfw");
+    EXPECT_NE(error.Description().find("lie on one line"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out.tfw")));
+}
 
 TEST(TabFailures, PointsNamedOnlyWithFilterWordsLeaveNoneForRsf) {
     TempDir dir;
@@ -356,9 +429,11 @@ TEST(TabScratch, EachRunReplacesItAndLeavesItsRows) {
                              "7401520.75,6095300,2520,2480", "7391520.25,6095300,120,2480"});
     EXPECT_EQ(ReadBytes(dir.File("ketrova.temp")), rows);
 
+    // The world file is made from the registration read whole: the
+    // scratch file keeps what the last run that uses it left there.
     TabRun::Text(dir, std::string(kHead) + "  (1,2) (3,4) Label \"File 1\",\r\n")
         .Output(ConvertTabToWorld, dir, "out.tfw");
-    EXPECT_EQ(ReadBytes(dir.File("ketrova.temp")), CrLf({"1,2,3,4"}));
+    EXPECT_EQ(ReadBytes(dir.File("ketrova.temp")), rows);
 
     // A failed run leaves the rows it got to.
     TabRun::Text(dir, std::string(kHead) + "  (5,6) (7,8)\r\n  (5,6) (7)\r\n")
@@ -391,7 +466,14 @@ TEST_P(TabDispatch, ChecksThePixelSizeForWorldFilesOnly) {
     options.PixelSizeText = c.pixelSize;
     EXPECT_EQ(DispatchConversion(job, options).outcome, c.outcome);
     EXPECT_EQ(std::filesystem::exists(job.DstPath), c.outcome == DispatchOutcome::Ran);
-    EXPECT_EQ(std::filesystem::exists(job.TempFilePath), c.outcome == DispatchOutcome::Ran);
+    // Only the point tables go through the scratch file; a world file
+    // leaves the temporary folder alone.
+    const bool pointTable =
+        std::string_view(c.dstExt) == "rsf" || std::string_view(c.dstExt) == "tic";
+    EXPECT_EQ(std::filesystem::exists(job.TempFilePath),
+              c.outcome == DispatchOutcome::Ran && pointTable);
+    EXPECT_EQ(std::filesystem::exists(job.TempFilePath + ".lock"),
+              std::filesystem::exists(job.TempFilePath));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -64,6 +64,35 @@ TEST(WorldFile, WritesTheGivenTextsOfOtherForms) {
                                      " 500000.5 ", "-10.25 "}));
 }
 
+TEST(AffineWorldFile, WritesTheTermsInWorldOrderAndTheUpperLeftPixelCentre) {
+    TempDir dir;
+    std::string path = dir.File("fit.tfw");
+    TextWriter writer(path);
+    // GDAL's order: X origin, X per column, X per row, Y origin, Y per
+    // column, Y per row; the world file's: A, D, B, E, C, F.
+    WriteAffineWorldFile(writer, {1000, 2, 0.5, 5000, 0.25, -3});
+    writer.Close();
+    EXPECT_EQ(ReadBytes(path), CrLf({"2", "0.25", "0.5", "-3", "1001.25", "4998.625"}));
+
+    TextWriter precise(path);
+    // Fifteen significant digits, no blanks, a negative zero as 0.
+    WriteAffineWorldFile(precise, {382448.75, 0.1 / 3, -0.0, 3741040.25, 0, -2.0 / 3});
+    precise.Close();
+    EXPECT_EQ(ReadBytes(path), CrLf({"0.0333333333333333", "0", "0", "-0.666666666666667",
+                                     "382448.766666667", "3741039.91666667"}));
+}
+
+TEST(PixelSizeAccepted, TakesFitInAnyCaseBesideAPositiveNumber) {
+    for (const char* text : {"fit", "FIT", "Fit", "35", "2.5E-05"}) {
+        EXPECT_TRUE(PixelSizeAccepted(text)) << text;
+    }
+    for (const char* text : {"fits", " fit", "fit ", "-fit", "PixSize", "0"}) {
+        EXPECT_FALSE(PixelSizeAccepted(text)) << text;
+    }
+    EXPECT_TRUE(IsFitPixelSize("fIt"));
+    EXPECT_FALSE(IsFitPixelSize("35"));
+}
+
 TEST(NegatedSizeText, RemovesOnlyALeadingMinus) {
     EXPECT_EQ(NegatedSizeText("35"), "-35");
     EXPECT_EQ(NegatedSizeText("-35"), "35");

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ketrova {
+
+// One control point of a source: its label, image column and row (rows
+// counted downward from the top), map X and Y.
+struct SourceInfoPoint {
+    std::string label;
+    double column = 0;
+    double row = 0;
+    double x = 0;
+    double y = 0;
+};
+
+// The least-squares affine fit of the points (GDAL's order: X origin, X per
+// column, X per row, Y origin, Y per column, Y per row; the origin is the
+// image's upper-left corner) and each point's residual in pixels.
+struct SourceInfoFit {
+    std::array<double, 6> transform{};
+    std::vector<double> residuals;
+    double rms = 0;
+};
+
+// A destination the source can become: its extension and what it makes.
+struct SourceInfoDestination {
+    std::string extension;
+    std::string description;
+};
+
+// What a source holds, read without converting anything: what the command
+// line's `info` prints and the window can show. Empty fields are what the
+// type does not have.
+struct SourceInfo {
+    std::string path;
+    std::string type;     // the type code the name gives, "TAB", "RSF", ...
+    std::string caption;  // what the window calls the type
+    std::string image;    // the image the source names
+    std::vector<SourceInfoPoint> points;
+    std::string gridSize;  // "COLUMNSxROWS"
+    std::vector<std::string> scenes;
+    std::vector<std::string> bands;
+    std::string coordinateSystem;      // WKT
+    std::string coordinateSystemNote;  // why there is no WKT for a system the source names
+    std::optional<SourceInfoFit> fit;
+    std::string fitNote;  // why there is no fit although there are points
+    std::vector<SourceInfoDestination> destinations;
+};
+
+// Reads the source at `path`, of the type its name gives. A name that gives
+// no type, or a file that cannot be read, is a ConversionError.
+SourceInfo DescribeSource(const std::string& path);
+
+}  // namespace ketrova

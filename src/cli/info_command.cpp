@@ -1,0 +1,192 @@
+#include "cli/info_command.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <exception>
+#include <ostream>
+
+#include "app/source_info.hpp"
+#include "cli/convert_command.hpp"
+#include "core/conversion_error.hpp"
+
+namespace ketrova {
+
+namespace {
+
+// Raised when the document's fields change meaning or go away.
+constexpr int kInfoSchemaVersion = 1;
+
+std::string JsonString(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (byte < 0x20 || byte >= 0x80) {
+                    // Sources are 8-bit text of no stated code page: each
+                    // byte above ASCII is taken as Latin-1, so the document
+                    // is always valid UTF-8.
+                    static constexpr char kHex[] = "0123456789abcdef";
+                    out += "\\u00";
+                    out += kHex[byte >> 4];
+                    out += kHex[byte & 15];
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out + "\"";
+}
+
+// The shortest text that reads back as the same double, in JSON's form.
+std::string JsonNumber(double value) {
+    if (!std::isfinite(value)) {
+        return "null";
+    }
+    // Map coordinates in plain decimals, as people write them; only the
+    // very large and very small in exponent form.
+    const double size = std::fabs(value);
+    const bool plain = size == 0 || (size >= 1e-5 && size < 1e15);
+    char buffer[400];
+    auto result =
+        plain ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+              : std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string text(buffer, result.ptr);
+    return text == "-0" ? "0" : text;
+}
+
+std::string JsonStrings(const std::vector<std::string>& items) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        out += (i == 0 ? "" : ", ") + JsonString(items[i]);
+    }
+    return out + "]";
+}
+
+void WriteJson(const SourceInfo& info, std::ostream& out) {
+    out << "{\n  \"version\": " << kInfoSchemaVersion
+        << ",\n  \"ketrova\": " << JsonString(KETROVA_VERSION)
+        << ",\n  \"file\": " << JsonString(info.path) << ",\n  \"type\": " << JsonString(info.type)
+        << ",\n  \"caption\": " << JsonString(info.caption)
+        << ",\n  \"image\": " << JsonString(info.image) << ",\n  \"points\": [";
+    for (std::size_t i = 0; i < info.points.size(); ++i) {
+        const SourceInfoPoint& p = info.points[i];
+        out << (i == 0 ? "\n" : ",\n") << "    {\"label\": " << JsonString(p.label)
+            << ", \"column\": " << JsonNumber(p.column) << ", \"row\": " << JsonNumber(p.row)
+            << ", \"x\": " << JsonNumber(p.x) << ", \"y\": " << JsonNumber(p.y) << "}";
+    }
+    out << (info.points.empty() ? "]" : "\n  ]")
+        << ",\n  \"grid_size\": " << JsonString(info.gridSize)
+        << ",\n  \"scenes\": " << JsonStrings(info.scenes)
+        << ",\n  \"bands\": " << JsonStrings(info.bands)
+        << ",\n  \"coordinate_system\": " << JsonString(info.coordinateSystem)
+        << ",\n  \"coordinate_system_note\": " << JsonString(info.coordinateSystemNote)
+        << ",\n  \"fit\": ";
+    if (info.fit) {
+        out << "{\"transform\": [";
+        for (std::size_t i = 0; i < info.fit->transform.size(); ++i) {
+            out << (i == 0 ? "" : ", ") << JsonNumber(info.fit->transform[i]);
+        }
+        out << "], \"residuals\": [";
+        for (std::size_t i = 0; i < info.fit->residuals.size(); ++i) {
+            out << (i == 0 ? "" : ", ") << JsonNumber(info.fit->residuals[i]);
+        }
+        out << "], \"rms\": " << JsonNumber(info.fit->rms) << "}";
+    } else {
+        out << "null";
+    }
+    out << ",\n  \"fit_note\": " << JsonString(info.fitNote) << ",\n  \"destinations\": [";
+    for (std::size_t i = 0; i < info.destinations.size(); ++i) {
+        const SourceInfoDestination& d = info.destinations[i];
+        out << (i == 0 ? "\n" : ",\n") << "    {\"extension\": " << JsonString(d.extension)
+            << ", \"description\": " << JsonString(d.description) << "}";
+    }
+    out << (info.destinations.empty() ? "]" : "\n  ]") << "\n}\n";
+}
+
+void WriteText(const SourceInfo& info, std::ostream& out) {
+    out << EscapeForMessage(info.path) << ": " << info.type << ", " << info.caption << '\n';
+    if (!info.image.empty()) {
+        out << "image: " << EscapeForMessage(info.image) << '\n';
+    }
+    if (!info.points.empty()) {
+        out << "control points (label: column, row -> X, Y): " << info.points.size() << '\n';
+        for (std::size_t i = 0; i < info.points.size(); ++i) {
+            const SourceInfoPoint& p = info.points[i];
+            out << "  " << EscapeForMessage(p.label) << ": " << JsonNumber(p.column) << ", "
+                << JsonNumber(p.row) << " -> " << JsonNumber(p.x) << ", " << JsonNumber(p.y);
+            if (info.fit) {
+                out << "  (residual " << JsonNumber(info.fit->residuals[i]) << " px)";
+            }
+            out << '\n';
+        }
+    }
+    if (info.fit) {
+        const auto& t = info.fit->transform;
+        out << "fit (from the upper-left corner of the image):\n  X = " << JsonNumber(t[0]) << " + "
+            << JsonNumber(t[1]) << " * column + " << JsonNumber(t[2])
+            << " * row\n  Y = " << JsonNumber(t[3]) << " + " << JsonNumber(t[4]) << " * column + "
+            << JsonNumber(t[5]) << " * row\n  RMS " << JsonNumber(info.fit->rms) << " px\n";
+    } else if (!info.fitNote.empty()) {
+        out << "fit: none: " << EscapeForMessage(info.fitNote) << '\n';
+    }
+    if (!info.gridSize.empty()) {
+        out << "grid size: " << info.gridSize << '\n';
+    }
+    for (const auto& [title, items] :
+         {std::pair{"scenes", &info.scenes}, std::pair{"bands", &info.bands}}) {
+        if (!items->empty()) {
+            out << title << ":";
+            for (const std::string& item : *items) {
+                out << ' ' << EscapeForMessage(item);
+            }
+            out << '\n';
+        }
+    }
+    if (!info.coordinateSystem.empty()) {
+        out << "coordinate system: " << info.coordinateSystem << '\n';
+    } else if (!info.coordinateSystemNote.empty()) {
+        out << "coordinate system: unknown: " << EscapeForMessage(info.coordinateSystemNote)
+            << '\n';
+    }
+    out << "becomes:\n";
+    for (const SourceInfoDestination& d : info.destinations) {
+        out << "  ." << d.extension << "  " << d.description << '\n';
+    }
+}
+
+}  // namespace
+
+int RunInfo(const std::string& path, bool json, std::ostream& out, std::ostream& errors) {
+    try {
+        SourceInfo info = DescribeSource(path);
+        if (json) {
+            WriteJson(info, out);
+        } else {
+            WriteText(info, out);
+        }
+        return kExitDone;
+    } catch (const ConversionError& error) {
+        errors << "ketrova: " << error.what() << '\n';
+    } catch (const std::exception& error) {
+        errors << "ketrova: " << EscapeForMessage(error.what()) << '\n';
+    }
+    return kExitConversionError;
+}
+
+}  // namespace ketrova
