@@ -108,7 +108,7 @@ bool CountsAsPair(const std::string& path, const ConversionOptions& options) {
     return !options.PairsOnly || HasPairedImage(path);
 }
 
-const std::array<PairRow, 20 + 4 * 4 + 8 * 4 + 2> kPairTable = {{
+const std::array<PairRow, 21 + 4 * 4 + 8 * 4 + 2> kPairTable = {{
     {.source = "TIC",
      .test = IgnoringCase,
      .code = "rsf",
@@ -335,6 +335,17 @@ const std::array<PairRow, 20 + 4 * 4 + 8 * 4 + 2> kPairTable = {{
     KETROVA_CONTROL_POINT_ROWS("RSF"),
     KETROVA_CONTROL_POINT_ROWS("TIC"),
     KETROVA_CONTROL_POINT_ROWS("NTS"),
+    {.source = "NTS",
+     .test = Exactly,
+     .code = "bpw",
+     .otherCode = "tfw",
+     .conversion = ConvertPointsToWorld,
+     .name = "ConvertPointsToWorld",
+     .options = kPixelSizeOption,
+     .caption = kWorldCaption,
+     .filter = kWorldEntries,
+     .help = "world file by a fit of the points (fit only)",
+     .refusal = RsfToWorldRefusal},
     TodayRow("NTS", "tic", ConvertPointsToTic, "ConvertPointsToTic", kTicCaption, kTicEntry,
              "TIC control points, the enabled ones"),
     TodayRow("NTS", "rsf", ConvertPointsToRsf, "ConvertPointsToRsf", kRsfCaption, kRsfEntry,

@@ -1,8 +1,10 @@
 #include "convert/rsf_world.hpp"
 
+#include "convert/control_point_set.hpp"
 #include "convert/source_points.hpp"
 #include "convert/world_fit.hpp"
 #include "formats/world_file.hpp"
+#include "text/text_case.hpp"
 
 namespace ketrova {
 
@@ -14,11 +16,23 @@ void ConvertRsfToWorld(ConversionJob& job, const ConversionOptions& options) {
     ReportFit(job, options, points, fit);
 }
 
-std::string RsfToWorldRefusal(const ConversionJob&, const ConversionOptions& options) {
+void ConvertPointsToWorld(ConversionJob& job, const ConversionOptions& options) {
+    ControlPointSet set = ReadControlPointSet(job);
+    std::vector<GroundControlPoint> points;
+    for (const ControlPoint& point : set.points) {
+        points.push_back({point.label, point.column, point.row, point.mapX, point.mapY});
+    }
+    PointFit fit = FitPoints(points, job.SrcPath, 0);
+    WriteFitWorldFile(job, fit);
+    ReportFit(job, options, points, fit);
+}
+
+std::string RsfToWorldRefusal(const ConversionJob& job, const ConversionOptions& options) {
     if (IsFitPixelSize(options.PixelSizeText)) {
         return {};
     }
-    return "an RSF becomes a world file only by a fit of all its points: give --pixel-size fit";
+    return std::string(EqualsIgnoringCase(job.SrcType, "RSF") ? "an RSF" : "a .points file") +
+           " becomes a world file only by a fit of all its points: give --pixel-size fit";
 }
 
 }  // namespace ketrova

@@ -139,4 +139,18 @@ KETROVA=$work/alone/ketrova expect 1 'london.tab:12: cannot fit the control poin
     -- convert london.tab fit.tfw --pixel-size fit
 [ ! -e fit.tfw ] || fail "a fit without GDAL wrote a world file"
 
+# A QGIS .points file becomes a world file by the same fit of its enabled
+# points as the RSF made of them.
+points=$TEST_DATA/points/allmaps_gcps-qgis.points
+expect 2 'a .points file becomes a world file only by a fit' -- convert "$points" typed.tfw \
+    --pixel-size 30
+"$KETROVA" convert "$points" gcps.tfw --pixel-size fit 2>/dev/null || fail ".points to a fitted TFW"
+"$KETROVA" convert "$points" gcps.rsf || fail ".points to RSF"
+"$KETROVA" convert gcps.rsf viarsf.tfw --pixel-size fit 2>/dev/null || fail "its RSF to a TFW"
+python3 - gcps.tfw viarsf.tfw <<'PY' || fail ".points fit: $(cat gcps.tfw) against $(cat viarsf.tfw)"
+import sys
+a, b = ([float(v) for v in open(name).read().split()] for name in sys.argv[1:])
+assert len(a) == 6 and all(abs(p - q) <= 1e-9 * max(1, abs(q)) for p, q in zip(a, b)), (a, b)
+PY
+
 finish
