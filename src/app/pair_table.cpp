@@ -11,6 +11,8 @@
 #include "convert/rsf_poly.hpp"
 #include "convert/tab.hpp"
 #include "convert/tic_rsf.hpp"
+#include "reproject/rsf_rsf.hpp"
+#include "reproject/system_pair.hpp"
 #include "reproject/tic_tic.hpp"
 #include "text/text_case.hpp"
 
@@ -38,7 +40,7 @@ bool CountsAsPair(const std::string& path, const ConversionOptions& options) {
     return !options.PairsOnly || HasPairedImage(path);
 }
 
-const std::array<PairRow, 19> kPairTable = {{
+const std::array<PairRow, 20> kPairTable = {{
     {.source = "TIC",
      .test = IgnoringCase,
      .code = "rsf",
@@ -82,7 +84,19 @@ const std::array<PairRow, 19> kPairTable = {{
      .options = kSystemsOption,
      .caption = kTicCaption,
      .filter = " Image Transformer TIC (*.tic) |*.tic|",
-     .help = "map pair reprojected (--both-pairs: the image pair too)"},
+     .help = "map pair reprojected (--both-pairs: the image pair too)",
+     .refusal = SystemsRefusal},
+    // An RSF into an RSF is a reprojection: a copy would be no conversion.
+    {.source = "RSF",
+     .test = Exactly,
+     .code = "rsf",
+     .conversion = ConvertRsfToRsf,
+     .name = "ConvertRsfToRsf",
+     .options = kSystemsOption,
+     .caption = kRsfCaption,
+     .filter = kRsfEntry,
+     .help = "map Y and X reprojected, every other field kept",
+     .refusal = SystemsRefusal},
     {.source = "LND",
      .test = Any,
      .offeredCode = "rsf",

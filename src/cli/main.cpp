@@ -9,7 +9,9 @@
 #include "app/install_layout.hpp"
 #include "app/pair_help.hpp"
 #include "app/reproject_tab.hpp"
+#include "app/system_listing.hpp"
 #include "cli/convert_command.hpp"
+#include "core/conversion_error.hpp"
 
 namespace {
 
@@ -78,17 +80,19 @@ int main(int argc, char** argv) {
                         "MET to RSF: the image the corners are tied to, COLUMNSxROWS, as 100x50; "
                         "default the MODIS product's tile or 4100x4200 (window: Frame)");
     convert
-        ->add_option(
-            "--in-sys", options.InputSystem,
-            "TIC to TIC: the source's Gauss-Krüger zone (window: Reproject tab, left list)")
-        ->capture_default_str()
-        ->check(CLI::IsMember(ketrova::InputSystemEntries()));
+        ->add_option("--in-sys", options.InputSystem,
+                     "Reprojection (TIC, RSF to the same type): the source's system, a "
+                     "Gauss-Krüger zone (\"GK Zone 12\"), EPSG:CODE, a PROJ string, WKT or @FILE "
+                     "(window: Reproject tab, left list)")
+        ->capture_default_str();
     convert
-        ->add_option(
-            "--out-sys", options.OutputSystem,
-            "TIC to TIC: the destination's Albers system (window: Reproject tab, right list)")
-        ->capture_default_str()
-        ->check(CLI::IsMember(ketrova::OutputSystemEntries()));
+        ->add_option("--out-sys", options.OutputSystem,
+                     "Reprojection: the destination's system, an Albers entry (Alb-West, Alb-Syb, "
+                     "Alb-East) or any system --in-sys takes (window: Reproject tab, right list)")
+        ->capture_default_str();
+    convert->add_flag("--keep-decimals", options.KeepDecimals,
+                      "TIC to TIC: map values with their fractions, not rounded to integers "
+                      "(window: Keep decimals)");
     convert->add_flag("--both-pairs", options.BothPairs,
                       "TIC to TIC: reproject the image pair too, not only the map pair (window: "
                       "Reproject the image pair too)");
@@ -107,6 +111,12 @@ int main(int argc, char** argv) {
     convert->add_option("--scratch", request.scratchPath,
                         "The scratch file; give each parallel run its own (window: none)");
 
+    std::string systemsText;
+    CLI::App* systems = app.add_subcommand(
+        "systems", "List the preset systems and those of PROJ's database named like TEXT");
+    systems->add_option("TEXT", systemsText,
+                        "A part of the name, any case (\"pulkovo\", \"UTM zone 37N\")");
+
     app.add_subcommand("gui", "Open the window");
 
     try {
@@ -124,6 +134,15 @@ int main(int argc, char** argv) {
 
     if (app.got_subcommand("gui")) {
         return StartWindow(argv);
+    }
+    if (app.got_subcommand(systems)) {
+        try {
+            std::cout << ketrova::SystemListing(systemsText) << std::flush;
+        } catch (const ketrova::ConversionError& error) {
+            std::cerr << "ketrova: " << error.what() << '\n';
+            return ketrova::kExitConversionError;
+        }
+        return ketrova::kExitDone;
     }
     return ketrova::RunConvert(std::move(request), std::cerr);
 }

@@ -11,6 +11,7 @@
 #include "core/conversion_error.hpp"
 #include "reproject/geodb.hpp"
 #include "reproject/recent_names.hpp"
+#include "reproject/system_text.hpp"
 #include "system/proj_library.hpp"
 #include "text/text_reader.hpp"
 
@@ -47,7 +48,8 @@ struct Connection {
     RecentNames recentDatums;
     RecentNames recentUnits;
     std::vector<std::size_t> firstSystem;  // flat index of each group's first system
-    std::vector<ObjectPtr> systems;        // by flat index
+    std::vector<ObjectPtr> systems;        // by flat index; defined ones after the file's
+    NameIndex definedSystems;              // flat index of each text given to Define
     std::unordered_map<std::uint64_t, Transformation> transformations;
     std::uint64_t lastKey = std::numeric_limits<std::uint64_t>::max();
     Transformation* lastTransformation = nullptr;
@@ -349,6 +351,43 @@ GeoCalcHandle GeoCalc_LinearUnitRead(GeoCalcHandle db, std::string_view name, st
         return NotFound(*connection, "linear unit", name);
     }
     return NewObject(*connection, db, Kind::Unit, *index);
+}
+
+GeoCalcHandle GeoCalc_CoordSysDefine(GeoCalcHandle db, std::string_view text, std::int32_t) {
+    Connection* connection = OpenConnection(db);
+    if (connection == nullptr) {
+        return 0;
+    }
+    auto found = connection->definedSystems.find(text);
+    if (found == connection->definedSystems.end()) {
+        std::string definition;
+        try {
+            definition = SystemDefinition(text);
+        } catch (const ConversionError& error) {
+            connection->lastError = error.what();
+            return 0;
+        }
+        PJ_CONTEXT* context = connection->context.get();
+        ObjectPtr crs(definition.empty() ? nullptr : Proj()->create(context, definition.c_str()));
+        if (crs == nullptr) {
+            connection->lastError =
+                "unknown coordinate system " + QuoteForMessage(text) +
+                (definition.empty()
+                     ? ""
+                     : ": " + ProjReason(*connection, Proj()->context_errno(context)));
+            return 0;
+        }
+        if (!Proj()->is_crs(crs.get())) {
+            connection->lastError = "unknown coordinate system " + QuoteForMessage(text) +
+                                    ": PROJ reads it as no coordinate reference system";
+            return 0;
+        }
+        connection->systems.push_back(std::move(crs));
+        found =
+            connection->definedSystems.emplace(std::string(text), connection->systems.size() - 1)
+                .first;
+    }
+    return NewObject(*connection, db, Kind::System, found->second);
 }
 
 std::int32_t GeoCalc_CoordSysSetGroup(GeoCalcHandle system, GeoCalcHandle group) {

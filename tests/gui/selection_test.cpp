@@ -58,7 +58,8 @@ void SelectionTest::sourceTypeGivesCaptionAndFilter_data() {
                          << "Geographic Transformer RSF (*.rsf);; Image Transformer TIC (*.tic)";
     QTest::newRow("rsf") << "/maps/a.RSF"
                          << "Geographic Transformer reference file (RSF)"
-                         << "Image Transformer TIC (*.tic);;Polygon outlines for Arcview (*.poly)";
+                         << "Image Transformer TIC (*.tic);;Polygon outlines for Arcview "
+                            "(*.poly);;Geographic Transformer RSF (*.rsf)";
     QTest::newRow("lnd") << "/maps/scenes.lnd"
                          << "Landsat7 reference information table (LND)"
                          << "Geographic Transformer RSF (*.rsf)";
@@ -148,9 +149,9 @@ void SelectionTest::unknownSourceTypeKeepsCaptionAndFilter() {
 
     h.dialogs.AnswerCancel();
     h.window->ChooseDestination();
-    QCOMPARE(
-        h.dialogs.shown.last().filter,
-        QStringLiteral("Image Transformer TIC (*.tic);;Polygon outlines for Arcview (*.poly)"));
+    QCOMPARE(h.dialogs.shown.last().filter,
+             QStringLiteral("Image Transformer TIC (*.tic);;Polygon outlines for Arcview "
+                            "(*.poly);;Geographic Transformer RSF (*.rsf)"));
 }
 
 void SelectionTest::glcfEndingIsReadInSmallLettersOnly() {
@@ -188,6 +189,7 @@ constexpr PairRow kPairs[] = {
     {"a.TIC", "b.RSF", kRsf, "", false, false},
     {"a.rsf", "b.tic", kTic, "", false, false},
     {"a.rsf", "b.poly", kPoly, "chkRsfPoly", true, false},
+    {"a.rsf", "b.rsf", kRsf, "", false, true},
     {"a.ggt", "b.poly", kPoly, "", true, false},
     {"a.ggt", "b.tic", kTic, "chkInvert", false, false},
     {"a.ggt", "b.rsf", kRsf, "cmbSample lblSample", false, false},
