@@ -4,6 +4,7 @@
 
 #include "core/conversion_error.hpp"
 #include "reproject/presets.hpp"
+#include "reproject/system_text.hpp"
 #include "reproject/tic_tic.hpp"
 #include "text/numbers.hpp"
 #include "text/text_reader.hpp"
@@ -109,7 +110,7 @@ std::string SystemsRefusal(const ConversionJob& job, const ConversionOptions& op
         return {};
     }
     for (const std::string* name : {&options.InputSystem, &options.OutputSystem}) {
-        if (name->empty() || IsZone(*name) || OutputSystemIndex(*name) >= 0) {
+        if (name->empty() || IsPresetSystem(*name)) {
             continue;  // the conversion reports these with the database's reasons
         }
         GeoCalcHandle system = GeoCalc_CoordSysDefine(job.GeoCalcDb, *name, 0);

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Reprojection between any two systems PROJ knows: the five zone 12 points
+# into UTM 37N (a datum shift) through EPSG codes, PROJ strings and .prj
+# files, each within 1 mm of cs2cs; RSF round trips; unknown systems.
+source "$(dirname "$0")/common.sh"
+command -v cs2cs >/dev/null || { echo "cs2cs (proj-bin) is missing"; exit 1; }
+data="$TEST_DATA/reproject"
+GK='+proj=tmerc +lat_0=0 +lon_0=69 +k=1 +x_0=12500000 +y_0=0 +ellps=krass +towgs84=23.92,-141.27,-80.9,0,0.35,0.82,-0.12 +units=m +no_defs'
+UTM='+proj=utm +zone=37 +datum=WGS84 +units=m +no_defs'
+cp "$data/gk12.prj" "$data/utm37.proj" .
+printf '%s +type=crs\n' "$GK" >gk12.proj
+
+# reference SOURCE TARGET: cs2cs's east and north for the map pairs of
+# gk12.tic. EPSG:28412 and EPSG:32637 are given as codes, the first with its
+# northing first, as its definition states; the strings as strings.
+reference() {
+    local points
+    points=$(tr -d '\r' <"$data/gk12.tic" | awk '{ print $3, $4 }')
+    case $1 in
+        EPSG:28412) points=$(awk '{ print $2, $1 }' <<<"$points")
+                    cs2cs -d 6 EPSG:28412 "$2" <<<"$points" ;;
+        *) cs2cs -d 6 $1 +to $2 <<<"$points" ;;
+    esac | awk '{ print $1, $2 }'
+}
+
+# within ACTUAL REFERENCE WHAT: map pairs within 1 mm, and moved by kilometres.
+within() {
+    paste -d ' ' "$1" "$2" - <<<"$(tr -d '\r' <"$data/gk12.tic" | awk '{ print $3, $4 }')" | awk '
+        { dx = $1 - $3; dy = $2 - $4; mx = $1 - $5; my = $2 - $6
+          if (NF != 6 || dx * dx + dy * dy > 1e-6 || mx * mx + my * my < 1e6) { print; bad = 1 } }
+        END { exit bad || NR != 5 }' || fail "$3: differs from cs2cs or did not move: $(cat "$1")"
+}
+
+epsg=$(reference EPSG:28412 EPSG:32637)
+strings=$(reference "$GK" "$UTM")
+cases=(
+    "EPSG:28412|EPSG:32637|$epsg"
+    "$GK|$UTM|$strings"
+    "$GK +type=crs|@utm37.proj|$strings"
+    "@gk12.prj|EPSG:32637|$epsg"
+    "@gk12.proj|$UTM|$strings"
+)
+for entry in "${cases[@]}"; do
+    IFS='|' read -r in out want <<<"${entry//$'\n'/;}"
+    expect 0 "" -- convert "$data/gk12.tic" out.tic --in-sys "$in" --out-sys "$out"
+    # The image pair is written as read.
+    [ "$(tr -d '\r' <out.tic | awk '{ print $1, $2 }')" = "$(tr -d '\r' <"$data/gk12.tic" | awk '{ print $1, $2 }')" ] ||
+        fail "$in to $out: the image pairs changed: $(cat out.tic)"
+    tr -d '\r' <out.tic | awk '{ print $3, $4 }' >got
+    tr ';' '\n' <<<"$want" >want
+    within got want "$in to $out"
+done
+
+# With fractions kept, the unrounded values are converted.
+awk '{ printf "%s %s %s.25 %s.5\r\n", $1, $2, $3, $4 }' "$data/gk12.tic" | tr -d '\r' |
+    awk '{ printf "%s\r\n", $0 }' >frac.tic
+expect 0 "" -- convert frac.tic frac.out.tic --in-sys EPSG:28412 --out-sys EPSG:32637 --keep-decimals
+tr -d '\r' <frac.tic | awk '{ print $4, $3 }' | cs2cs -d 6 EPSG:28412 EPSG:32637 |
+    awk '{ print $1, $2 }' >want
+tr -d '\r' <frac.out.tic | awk '{ print $3, $4 }' >got
+within got want "--keep-decimals"
+# Without it the fractions are rounded off first, halves to even: the same
+# as the whole values.
+expect 0 "" -- convert frac.tic round.tic --in-sys EPSG:28412 --out-sys EPSG:32637
+expect 0 "" -- convert "$data/gk12.tic" whole.tic --in-sys EPSG:28412 --out-sys EPSG:32637
+same round.tic whole.tic
+
+# RSF to RSF: map Y and X of each row, every other field as read; and back.
+expect 0 "" -- convert "$data/gk12.rsf" utm.rsf --in-sys EPSG:28412 --out-sys EPSG:32637
+tr -d '\r' <utm.rsf | awk 'NR > 1 { print $6, $5 }' >got
+tr ';' '\n' <<<"$epsg" >want
+within got want "RSF to RSF"
+[ "$(tr -d '\r' <utm.rsf | awk '{ $5 = $6 = ""; print }')" = "$(tr -d '\r' <"$data/gk12.rsf" | awk '{ $5 = $6 = ""; print }')" ] ||
+    fail "RSF to RSF changed a field besides the map pair: $(cat utm.rsf)"
+expect 0 "" -- convert utm.rsf back.rsf --in-sys EPSG:32637 --out-sys EPSG:28412
+paste -d ' ' <(tr -d '\r' <back.rsf | awk 'NR > 1 { print $5, $6 }') \
+    <(tr -d '\r' <"$data/gk12.rsf" | awk 'NR > 1 { print $5, $6 }') | awk '
+    { d = ($1 - $3) ^ 2 + ($2 - $4) ^ 2; if (d > 1e-6) bad = 1 } END { exit bad }' ||
+    fail "the RSF round trip does not come back within 1 mm: $(cat back.rsf)"
+
+# A label of letters, heights and the last field as read.
+printf '2 1\r\n"NW" 1.5 2.25 3 5600000 12400000 -4.5 0\r\n' >named.rsf
+expect 0 "" -- convert named.rsf named.out.rsf --in-sys EPSG:28412 --out-sys EPSG:32637
+[ "$(tr -d '\r' <named.out.rsf | awk 'NR > 1 { print $1, $2, $3, $4, $7, $8 }')" = '"NW" 1.5 2.25 3 -4.5 0' ] ||
+    fail "RSF to RSF did not keep the other fields: $(cat named.out.rsf)"
+
+# An unknown system is a usage error with its text, and nothing is written.
+for entry in "EPSG:999999|EPSG:32637|EPSG:999999" "EPSG:28412|Nowhere Zone 99|Nowhere Zone 99" \
+    "@missing.prj|EPSG:32637|missing.prj" "+proj=nowhere|EPSG:32637|+proj=nowhere"; do
+    IFS='|' read -r in out name <<<"$entry"
+    for source in "$data/gk12.tic:none.tic" "$data/gk12.rsf:none.rsf"; do
+        expect 2 "$name" -- convert "${source%%:*}" "${source#*:}" --in-sys "$in" --out-sys "$out"
+        [ ! -e "${source#*:}" ] || fail "$in to $out: ${source#*:} was written"
+    done
+done
+
+# A point PROJ cannot convert names its line; the rows before it are kept.
+printf '2 2\r\n"1" 88 102.5 0.00 5600000 12400000 0.00 1\r\n"2" 1 2 0.00 0 42500000 0.00 1\r\n' >far.rsf
+expect 1 "far.rsf:3: cannot reproject the point 42500000 0" -- \
+    convert far.rsf far.out.rsf --in-sys EPSG:28412 --out-sys EPSG:32637
+[ "$(wc -l <far.out.rsf)" -eq 2 ] || fail "the rows before the bad one were not kept: $(cat far.out.rsf)"
+
+# The systems command: the presets, and PROJ's systems by name with codes.
+"$KETROVA" systems >list.txt || fail "ketrova systems failed"
+[ "$(wc -l <list.txt)" -eq 26 ] || fail "ketrova systems lists $(wc -l <list.txt) presets, not 26"
+grep -q '^GK Zone 12 ' list.txt || fail "ketrova systems lacks GK Zone 12"
+grep -q '^Alb-Syb ' list.txt || fail "ketrova systems lacks Alb-Syb"
+"$KETROVA" systems PULKOVO >list.txt || fail "ketrova systems PULKOVO failed"
+grep -q '^EPSG:28412 .*Pulkovo 1942 / Gauss-Kruger zone 12$' list.txt ||
+    fail "ketrova systems PULKOVO lacks EPSG:28412: $(head -3 list.txt)"
+! grep -q 'WGS 84 / UTM' list.txt || fail "ketrova systems PULKOVO lists what it does not match"
+finish
