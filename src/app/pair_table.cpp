@@ -11,6 +11,7 @@
 #include "convert/rsf_poly.hpp"
 #include "convert/tab.hpp"
 #include "convert/tic_rsf.hpp"
+#include "reproject/poly_poly.hpp"
 #include "reproject/rsf_rsf.hpp"
 #include "reproject/system_pair.hpp"
 #include "reproject/tic_tic.hpp"
@@ -40,7 +41,7 @@ bool CountsAsPair(const std::string& path, const ConversionOptions& options) {
     return !options.PairsOnly || HasPairedImage(path);
 }
 
-const std::array<PairRow, 20> kPairTable = {{
+const std::array<PairRow, 21> kPairTable = {{
     {.source = "TIC",
      .test = IgnoringCase,
      .code = "rsf",
@@ -95,7 +96,17 @@ const std::array<PairRow, 20> kPairTable = {{
      .options = kSystemsOption,
      .caption = kRsfCaption,
      .filter = kRsfEntry,
-     .help = "map Y and X reprojected, every other field kept",
+     .help = "map Y and X reprojected",
+     .refusal = SystemsRefusal},
+    {.source = "POLY",
+     .test = Exactly,
+     .code = "poly",
+     .conversion = ConvertPolyToPoly,
+     .name = "ConvertPolyToPoly",
+     .options = kSystemsOption,
+     .caption = kPolyCaption,
+     .filter = kPolyEntry,
+     .help = "every vertex reprojected",
      .refusal = SystemsRefusal},
     {.source = "LND",
      .test = Any,

@@ -2,6 +2,7 @@
 
 #include "app/pair_table.hpp"
 #include "convert/landsat_keys.hpp"
+#include "text/text_case.hpp"
 
 namespace ketrova {
 
@@ -37,6 +38,10 @@ SourceDerivation DeriveSourceFields(ConversionJob& job, std::string_view fullNam
     }
     std::string_view type = title.substr(title.size() - 3);
     job.SrcType = type == "lcf" ? std::string("glcf") : std::string(type);
+    // An outline is the one type of four letters, in any case.
+    if (title.size() >= 4 && EqualsIgnoringCase(title.substr(title.size() - 4), "poly")) {
+        job.SrcType = "POLY";
+    }
     job.SrcPath = job.SrcDir + job.SrcTitle;
     // Landsat metadata is known by its content, under the names the
     // archives give it (*_MTL.txt, *_MTL.xml, *.L1G).

@@ -9,7 +9,7 @@ namespace ketrova {
 
 namespace {
 
-constexpr std::array<SourceTypeRow, 9> kSourceTypes = {{
+constexpr std::array<SourceTypeRow, 10> kSourceTypes = {{
     {"TIC", "Image Transformer reference file (TIC)", "Image Transformer TIC (*.tic) |*.tic|"},
     {"RSF", "Geographic Transformer reference file (RSF)",
      "Geographic Transformer RSF (*.rsf) |*.rsf|"},
@@ -26,6 +26,8 @@ constexpr std::array<SourceTypeRow, 9> kSourceTypes = {{
     // The metafile as ECS XML; other XML is no source.
     {"XML", "HDF-EOS Metafile (ECS XML)", "ECS granule metadata (*.xml)|*.xml|",
      IsGranuleMetadataXml},
+    // Reprojected into POLY only.
+    {"POLY", "Polygons for Arcview (POLY)", "Polygon outlines for Arcview (*.poly)|*.poly|"},
 }};
 
 }  // namespace

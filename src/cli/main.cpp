@@ -17,8 +17,8 @@ namespace {
 
 constexpr const char* kSourceNames =
     R"(Source types, by the last three letters of SOURCE's name in any case ("lcf" in
-small letters is GLCF), and what each becomes, by DESTINATION's extension in
-small letters:
+small letters is GLCF, "poly" POLY), and what each becomes, by DESTINATION's
+extension in small letters:
 )";
 
 constexpr const char* kAfterPairs =
@@ -32,6 +32,8 @@ Files: the scratch file $TMPDIR/ketrova-UID/ketrova.temp (or --scratch) and a
 
 Exit status: 0 done, 1 the conversion stopped at an error (FILE:LINE: reason),
 2 usage error or refusal, 3 no conversion exists for the pair.
+A destination of the source's own type reprojects it from --in-sys into
+--out-sys; `ketrova systems TEXT` finds a system's code by its name.
 See ketrova(1).)";
 
 // The window is its own program; `ketrova gui` starts the one beside us.

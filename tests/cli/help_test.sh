@@ -30,8 +30,8 @@ awk '
             print tolower(type), ext, anycase, batch
         }
     }' help.txt >claims.txt
-[ "$(cut -d' ' -f1 claims.txt | sort -u | tr '\n' ' ')" = "ggt glcf l1g lnd met rsf tab tic xml " ] ||
-    fail "the help does not list the nine source types: $(cat claims.txt)"
+[ "$(cut -d' ' -f1 claims.txt | sort -u | tr '\n' ' ')" = "ggt glcf l1g lnd met poly rsf tab tic xml " ] ||
+    fail "the help does not list the ten source types: $(cat claims.txt)"
 
 # claim TYPE EXT: the claim's line, if the help makes one.
 claim() { awk -v t="$1" -v e="$2" '$1 == t && ($2 == e || $2 == "*")' claims.txt | head -1; }
@@ -44,7 +44,7 @@ status() {
 }
 
 mkdir empty
-for type in tic rsf ggt tab lnd met xml l1g glcf; do
+for type in tic rsf ggt tab lnd met xml l1g glcf poly; do
     for ext in rsf tic poly tfw bpw hdr txt; do
         line=$(claim "$type" "$ext")
         got=$(status "missing.$type" "out.$ext")

@@ -84,11 +84,28 @@ expect 0 "" -- convert named.rsf named.out.rsf --in-sys EPSG:28412 --out-sys EPS
 [ "$(tr -d '\r' <named.out.rsf | awk 'NR > 1 { print $1, $2, $3, $4, $7, $8 }')" = '"NW" 1.5 2.25 3 -4.5 0' ] ||
     fail "RSF to RSF did not keep the other fields: $(cat named.out.rsf)"
 
+# POLY to POLY: every vertex, the two head lines as read; and back.
+{ printf '999\r\nzone 12\r\n'; tr -d '\r' <"$data/gk12.tic" | awk '{ printf "%s\r\n%s\r\n", $3, $4 }'; } >gk12.poly
+expect 0 "" -- convert gk12.poly utm.poly --in-sys EPSG:28412 --out-sys EPSG:32637
+[ "$(head -2 utm.poly)" = $'999\r\nzone 12\r' ] || fail "POLY to POLY changed the head: $(head -2 utm.poly)"
+tr -d '\r' <utm.poly | awk 'NR > 2' | paste -d ' ' - - >got
+tr ';' '\n' <<<"$epsg" >want
+within got want "POLY to POLY"
+expect 0 "" -- convert utm.poly back.poly --in-sys EPSG:32637 --out-sys EPSG:28412
+paste -d ' ' <(tr -d '\r' <back.poly) <(tr -d '\r' <gk12.poly) | awk '
+    NR <= 2 { if ($1 != $2 && $0 != "zone 12 zone 12") bad = 1; next }
+    { d = $1 - $2; if (d * d > 1e-6) bad = 1 } END { exit bad }' ||
+    fail "the POLY round trip does not come back within 1 mm: $(cat back.poly)"
+printf '999\r\nx\r\n12400000\r\nabc\r\n' >bad.poly
+expect 1 "bad.poly:4: not a number: 'abc'" -- convert bad.poly bad.out.poly --in-sys EPSG:28412 --out-sys EPSG:32637
+printf '999\r\nx\r\n12400000\r\n' >odd.poly
+expect 1 "odd.poly:3: the vertex has no y" -- convert odd.poly odd.out.poly --in-sys EPSG:28412 --out-sys EPSG:32637
+
 # An unknown system is a usage error with its text, and nothing is written.
 for entry in "EPSG:999999|EPSG:32637|EPSG:999999" "EPSG:28412|Nowhere Zone 99|Nowhere Zone 99" \
     "@missing.prj|EPSG:32637|missing.prj" "+proj=nowhere|EPSG:32637|+proj=nowhere"; do
     IFS='|' read -r in out name <<<"$entry"
-    for source in "$data/gk12.tic:none.tic" "$data/gk12.rsf:none.rsf"; do
+    for source in "$data/gk12.tic:none.tic" "$data/gk12.rsf:none.rsf" "gk12.poly:none.poly"; do
         expect 2 "$name" -- convert "${source%%:*}" "${source#*:}" --in-sys "$in" --out-sys "$out"
         [ ! -e "${source#*:}" ] || fail "$in to $out: ${source#*:} was written"
     done

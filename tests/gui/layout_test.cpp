@@ -110,7 +110,7 @@ void LayoutTest::qtFilterForm_data() {
            "Transformation Matrix (*.ggt);;Landsat group refence information (*.lnd);;Mapinfo "
            "reference file (*.tab);;HDF-EOS Metafile (*.met);;Landsat metadata (*.l1g *.L1G "
            "*_mtl.txt *_MTL.txt *_mtl.xml *_MTL.xml);;GLCF metadata container (*.glcf);;ECS "
-           "granule metadata (*.xml)";
+           "granule metadata (*.xml);;Polygon outlines for Arcview (*.poly)";
 }
 
 void LayoutTest::qtFilterForm() {
@@ -126,7 +126,7 @@ void LayoutTest::qtDialogReadsEveryPattern() {
     const std::pair<std::string, QStringList> filters[] = {
         {SourceFilter(),
          {"*.tic", "*.rsf", "*.ggt", "*.lnd", "*.tab", "*.met", "*.l1g", "*.L1G", "*_mtl.txt",
-          "*_MTL.txt", "*_mtl.xml", "*_MTL.xml", "*.glcf", "*.xml"}},
+          "*_MTL.txt", "*_mtl.xml", "*_MTL.xml", "*.glcf", "*.xml", "*.poly"}},
         {DestinationFilter("TIC"), {"*.rsf", "*.tic"}},
         {DestinationFilter("L1G"), {"*.hdr", "*.rsf", "*.poly"}},
     };

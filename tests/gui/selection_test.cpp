@@ -103,7 +103,7 @@ void SelectionTest::sourceTypeGivesCaptionAndFilter() {
                             "refence information (*.lnd);;Mapinfo reference file (*.tab);;HDF-EOS "
                             "Metafile (*.met);;Landsat metadata (*.l1g *.L1G *_mtl.txt *_MTL.txt "
                             "*_mtl.xml *_MTL.xml);;GLCF metadata container (*.glcf);;ECS granule "
-                            "metadata (*.xml)"));
+                            "metadata (*.xml);;Polygon outlines for Arcview (*.poly)"));
     QCOMPARE(h.dialogs.shown[1].kind, QStringLiteral("save"));
     QCOMPARE(h.dialogs.shown[1].filter, filter);
 }
