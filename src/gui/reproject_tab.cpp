@@ -16,9 +16,13 @@ namespace ketrova {
 
 namespace {
 
+// Editable: a system PROJ knows may be typed in, and is checked when it is
+// entered; a typed entry is never added by the box itself.
 QComboBox* PresetList(QWidget* parent, const char* name) {
     auto* list = new QComboBox(parent);
     list->setObjectName(QString::fromLatin1(name));
+    list->setEditable(true);
+    list->setInsertPolicy(QComboBox::NoInsert);
     return list;
 }
 
@@ -34,7 +38,7 @@ ReprojectTab::ReprojectTab(TwipLayout& layout) {
     frmReproject = new QGroupBox(QStringLiteral("Reproject Options"), this);
     frmReproject->setObjectName(QStringLiteral("frmReproject"));
     frmReproject->setEnabled(false);
-    layout.Place(frmReproject, {120, 600, 3852, 1092});
+    layout.Place(frmReproject, {120, 600, 3852, 1332});
 
     // Empty at design: turning reprojection on fills them, so the entries
     // they will hold must fit already.
@@ -67,10 +71,16 @@ ReprojectTab::ReprojectTab(TwipLayout& layout) {
     chkBothPairs->setObjectName(QStringLiteral("chkBothPairs"));
     layout.Place(chkBothPairs, {120, 900, 3012, 168});
 
-    lblReprojectNote =
-        MakeNoteLabel(this, "lblReprojectNote",
-                      QStringLiteral("These options serve the TIC to TIC conversion only"));
-    layout.Place(lblReprojectNote, {120, 1800, 3852, 252});
+    // Off: map values are rounded to whole numbers as they always were.
+    chkKeepDecimals =
+        new WrapCheckBox(QStringLiteral("Keep decimals of the map values"), frmReproject);
+    chkKeepDecimals->setObjectName(QStringLiteral("chkKeepDecimals"));
+    layout.Place(chkKeepDecimals, {120, 1140, 3012, 168});
+
+    lblReprojectNote = MakeNoteLabel(
+        this, "lblReprojectNote",
+        QStringLiteral("These options serve TIC to TIC, RSF to RSF and POLY to POLY"));
+    layout.Place(lblReprojectNote, {120, 2040, 3852, 252});
 }
 
 }  // namespace ketrova

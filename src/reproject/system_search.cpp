@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "core/conversion_error.hpp"
+#include "reproject/system_text.hpp"
 #include "system/proj_library.hpp"
+#include "text/text_reader.hpp"
 
 namespace ketrova {
 
@@ -19,6 +21,40 @@ char Lower(char c) {
 bool NameHolds(std::string_view name, std::string_view text) {
     auto equal = [](char a, char b) { return Lower(a) == Lower(b); };
     return std::search(name.begin(), name.end(), text.begin(), text.end(), equal) != name.end();
+}
+
+std::string SystemTextProblem(std::string_view text) {
+    std::string definition;
+    try {
+        definition = SystemDefinition(text);
+    } catch (const ConversionError& error) {
+        return error.what();
+    }
+    std::string unknown = "unknown coordinate system " + QuoteForMessage(text);
+    std::string reason;
+    const ProjLibrary* proj = Proj(&reason);
+    if (proj == nullptr) {
+        return unknown + ": " + reason;
+    }
+    if (definition.empty()) {
+        return unknown;
+    }
+    auto destroyContext = [proj](PJ_CONTEXT* context) { proj->context_destroy(context); };
+    std::unique_ptr<PJ_CONTEXT, decltype(destroyContext)> context(proj->context_create(),
+                                                                  destroyContext);
+    // PROJ's own messages would go to stderr; the reason is its error code.
+    proj->log_func(context.get(), nullptr, [](void*, int, const char*) {});
+    auto destroy = [proj](PJ* object) { proj->destroy(object); };
+    std::unique_ptr<PJ, decltype(destroy)> crs(proj->create(context.get(), definition.c_str()),
+                                               destroy);
+    if (crs == nullptr) {
+        return unknown + ": " +
+               proj->context_errno_string(context.get(), proj->context_errno(context.get()));
+    }
+    if (!proj->is_crs(crs.get())) {
+        return unknown + ": PROJ reads it as no coordinate reference system";
+    }
+    return {};
 }
 
 std::vector<FoundSystem> SearchSystems(std::string_view text) {

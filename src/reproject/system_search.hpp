@@ -16,6 +16,11 @@ struct FoundSystem {
 // database's order. A ConversionError (no file) when PROJ cannot be loaded.
 std::vector<FoundSystem> SearchSystems(std::string_view text);
 
+// Why PROJ takes `text` for no coordinate system (see SystemDefinition):
+// "unknown coordinate system 'TEXT': reason"; "" when it does. For a
+// choice in the window, before any database is connected.
+std::string SystemTextProblem(std::string_view text);
+
 // Whether `name` holds `text`, ASCII letters compared without case.
 bool NameHolds(std::string_view name, std::string_view text);
 
