@@ -14,6 +14,7 @@
 #include "reproject/poly_poly.hpp"
 #include "reproject/rsf_rsf.hpp"
 #include "reproject/system_pair.hpp"
+#include "reproject/tab_tab.hpp"
 #include "reproject/tic_tic.hpp"
 #include "text/text_case.hpp"
 
@@ -41,7 +42,7 @@ bool CountsAsPair(const std::string& path, const ConversionOptions& options) {
     return !options.PairsOnly || HasPairedImage(path);
 }
 
-const std::array<PairRow, 21> kPairTable = {{
+const std::array<PairRow, 22> kPairTable = {{
     {.source = "TIC",
      .test = IgnoringCase,
      .code = "rsf",
@@ -184,6 +185,16 @@ const std::array<PairRow, 21> kPairTable = {{
      .caption = kTicCaption,
      .filter = kTicEntry,
      .help = "control points"},
+    {.source = "TAB",
+     .test = Exactly,
+     .code = "tab",
+     .conversion = ConvertTabToTab,
+     .name = "ConvertTabToTab",
+     .options = kSystemsOption,
+     .caption = "Mapinfo reference file (TAB)",
+     .filter = "Mapinfo reference file (*.tab)|*.tab|",
+     .help = "the points' map pairs reprojected",
+     .refusal = SystemsRefusal},
     {.source = "MET",
      .test = Exactly,
      .code = "rsf",

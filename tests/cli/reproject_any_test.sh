@@ -101,6 +101,30 @@ expect 1 "bad.poly:4: not a number: 'abc'" -- convert bad.poly bad.out.poly --in
 printf '999\r\nx\r\n12400000\r\n' >odd.poly
 expect 1 "odd.poly:3: the vertex has no y" -- convert odd.poly odd.out.poly --in-sys EPSG:28412 --out-sys EPSG:32637
 
+# TAB to TAB, on a real registration in UTM 31N: the points' map pairs as
+# cs2cs gives them in the British National Grid (a datum shift), every
+# other line as read but the CoordSys line of the old system, left out
+# with a warning.
+expect 0 "CoordSys clause of the old system was left out" -- \
+    convert "$data/london.tab" bng.tab --in-sys EPSG:32631 --out-sys EPSG:27700
+grep -o '^([^)]*)' "$data/london.tab" | tr -d '()' | tr ',' ' ' >london.points
+cs2cs -d 6 EPSG:32631 EPSG:27700 <london.points | awk '{ print $1, $2 }' >want
+grep -o '^([^)]*)' bng.tab | tr -d '()' | tr ',' ' ' >got
+paste -d ' ' got want london.points | awk '
+    { dx = $1 - $3; dy = $2 - $4; mx = $1 - $5; my = $2 - $6
+      if (NF != 6 || dx * dx + dy * dy > 1e-6 || mx * mx + my * my < 1e6) bad = 1 }
+    END { exit bad || NR != 3 }' || fail "TAB to TAB differs from cs2cs: $(cat bng.tab)"
+[ "$(sed 's/^([^)]*)//' bng.tab | tr -d '\r')" = "$(grep -v '^CoordSys' "$data/london.tab" | sed 's/^([^)]*)//')" ] ||
+    fail "TAB to TAB changed more than the map pairs: $(cat bng.tab)"
+expect 0 "left out" -- convert "$data/london.tab" geo.tab --in-sys EPSG:32631 --out-sys "+proj=longlat +datum=WGS84"
+expect 0 "" -- convert geo.tab utm.tab --in-sys "+proj=longlat +datum=WGS84" --out-sys EPSG:32631
+paste -d ' ' <(grep -o '^([^)]*)' utm.tab | tr -d '()' | tr ',' ' ') london.points | awk '
+    { d = ($1 - $3) ^ 2 + ($2 - $4) ^ 2; if (d > 1e-6) bad = 1 } END { exit bad || NR != 3 }' ||
+    fail "the TAB round trip does not come back within 1 mm: $(cat utm.tab)"
+printf '!table\r\nDefinition Table\r\n  (1,x) (0,0) Label "a"\r\n' >bad.tab
+expect 1 "bad.tab:3: not a number: 'x'" -- convert bad.tab bad.out.tab --in-sys EPSG:32631 --out-sys EPSG:27700
+[ ! -e bad.out.tab ] || fail "a TAB whose point did not convert was written"
+
 # An unknown system is a usage error with its text, and nothing is written.
 for entry in "EPSG:999999|EPSG:32637|EPSG:999999" "EPSG:28412|Nowhere Zone 99|Nowhere Zone 99" \
     "@missing.prj|EPSG:32637|missing.prj" "+proj=nowhere|EPSG:32637|+proj=nowhere"; do

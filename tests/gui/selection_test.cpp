@@ -70,7 +70,8 @@ void SelectionTest::sourceTypeGivesCaptionAndFilter_data() {
     QTest::newRow("tab") << "/maps/sheet.tab"
                          << "Mapinfo reference file (TAB)"
                          << "Arcview World file (*.bpw);;Arcview World file (*.tfw);;Geographic "
-                            "Transformer RSF (*.rsf);;Image Transformer TIC (*.tic)";
+                            "Transformer RSF (*.rsf);;Image Transformer TIC (*.tic);;Mapinfo "
+                            "reference file (*.tab)";
     // No TIC is offered for a metafile: no conversion makes one.
     QTest::newRow("met") << "/maps/scene.met"
                          << "HDF-EOS Metafile"
@@ -198,6 +199,8 @@ constexpr PairRow kPairs[] = {
     {"a.tab", "b.rsf", kRsf, "", true, false},
     {"a.tab", "b.tfw", kWorld, "cmbPixSize", true, false},
     {"a.tab", "b.tic", kTic, "", true, false},
+    {"a.tab", "b.tab", "Mapinfo reference file (TAB)", "", false, true},
+    {"a.poly", "b.poly", kPoly, "", false, true},
     {"a.met", "b.rsf", kRsf, "", true, false},
     {"a.met", "b.poly", kPoly, "chkL1B", true, false},
     {"a_mtl.l1g", "b.hdr", kBand, "", false, false},
