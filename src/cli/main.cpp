@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
                         "default the MODIS product's tile or 4100x4200 (window: Frame)");
     convert
         ->add_option("--in-sys", options.InputSystem,
-                     "Reprojection (TIC, RSF to the same type): the source's system, a "
+                     "Reprojection (TIC, RSF, TAB, POLY to the same type): the source's system, a "
                      "Gauss-Krüger zone (\"GK Zone 12\"), EPSG:CODE, a PROJ string, WKT or @FILE "
                      "(window: Reproject tab, left list)")
         ->capture_default_str();
@@ -92,15 +92,17 @@ int main(int argc, char** argv) {
                      "Reprojection: the destination's system, an Albers entry (Alb-West, Alb-Syb, "
                      "Alb-East) or any system --in-sys takes (window: Reproject tab, right list)")
         ->capture_default_str();
-    convert->add_flag("--keep-decimals", options.KeepDecimals,
-                      "TIC to TIC: map values with their fractions, not rounded to integers "
-                      "(window: Keep decimals)");
+    convert->add_flag(
+        "--keep-decimals", options.KeepDecimals,
+        "Reprojection of a TIC: map values with their fractions, not rounded to integers "
+        "(window: Keep decimals)");
     convert->add_flag("--both-pairs", options.BothPairs,
                       "TIC to TIC: reproject the image pair too, not only the map pair (window: "
                       "Reproject the image pair too)");
-    convert->add_option("--geodb", request.geodbPath,
-                        "TIC to TIC: the geodetic database (window: Reproject tab, ...; default: "
-                        "the geocalc.dat installed with ketrova)");
+    convert->add_option(
+        "--geodb", request.geodbPath,
+        "Reprojection: the geodetic database of the presets (window: Reproject tab, ...; default: "
+        "the geocalc.dat installed with ketrova)");
     convert->add_flag(
         "--batch", options.Batch,
         "Convert every matching file of SOURCE's folder (window: Turn Batch mode on)");

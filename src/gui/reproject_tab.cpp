@@ -79,7 +79,7 @@ ReprojectTab::ReprojectTab(TwipLayout& layout) {
 
     lblReprojectNote = MakeNoteLabel(
         this, "lblReprojectNote",
-        QStringLiteral("These options serve TIC to TIC, RSF to RSF and POLY to POLY"));
+        QStringLiteral("These options serve TIC to TIC, RSF to RSF, TAB to TAB, POLY to POLY"));
     layout.Place(lblReprojectNote, {120, 2040, 3852, 252});
 }
 
