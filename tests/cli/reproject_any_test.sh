@@ -129,7 +129,8 @@ expect 1 "bad.tab:3: not a number: 'x'" -- convert bad.tab bad.out.tab --in-sys 
 for entry in "EPSG:999999|EPSG:32637|EPSG:999999" "EPSG:28412|Nowhere Zone 99|Nowhere Zone 99" \
     "@missing.prj|EPSG:32637|missing.prj" "+proj=nowhere|EPSG:32637|+proj=nowhere"; do
     IFS='|' read -r in out name <<<"$entry"
-    for source in "$data/gk12.tic:none.tic" "$data/gk12.rsf:none.rsf" "gk12.poly:none.poly"; do
+    for source in "$data/gk12.tic:none.tic" "$data/gk12.rsf:none.rsf" "gk12.poly:none.poly" \
+        "$data/london.tab:none.tab"; do
         expect 2 "$name" -- convert "${source%%:*}" "${source#*:}" --in-sys "$in" --out-sys "$out"
         [ ! -e "${source#*:}" ] || fail "$in to $out: ${source#*:} was written"
     done
