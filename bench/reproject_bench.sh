@@ -5,7 +5,10 @@
 # (ReprojectPairs per record through the GeoCalc layer, no files) beside
 # PROJ's own proj_trans_generic on those points, all in one run. Prints
 # points per second, the ratios, and ketrova's peak memory at a tenth of the
-# records and at all of them (flat memory: the two agree).
+# records and at all of them (flat memory: the two agree). Then the same
+# points as EPSG:28412 into EPSG:32637 (Pulkovo 1942 to WGS 84 UTM 37N, a
+# datum shift through PROJ's own operation) by ketrova, cs2cs and the
+# layer beside proj_trans_generic.
 #   bench/reproject_bench.sh [BUILD-FOLDER] [RECORDS]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -35,7 +38,8 @@ points=$((records * 2))
 # seconds and peak kilobytes of a command, its output thrown away
 measure() { /usr/bin/time -f '%e %M' -o "$work/time" "$@" >/dev/null && cat "$work/time"; }
 
-reproject=(--in-sys "GK Zone 12" --out-sys Alb-Syb --geodb "$database")
+# Both pairs, so that ketrova converts every point cs2cs does.
+reproject=(--in-sys "GK Zone 12" --out-sys Alb-Syb --geodb "$database" --both-pairs)
 read -r _ tenth_kb < <(measure "$build/ketrova" convert "$work/tenth.tic" "$work/out.tic" \
     "${reproject[@]}")
 read -r ketrova_seconds ketrova_kb < <(measure "$build/ketrova" convert "$work/zone.tic" \
@@ -57,4 +61,24 @@ awk -v n="$points" -v k="$ketrova_seconds" -v c="$cs2cs_seconds" -v g="$generic_
     printf "ReprojectPairs / proj_trans_generic: %.2f (target: at most 1.5)\n", l / g
     printf "whole ketrova run / proj_trans_generic: %.2f (files read and written besides)\n", k / g
     printf "ketrova peak memory at a tenth of the records: %.1f MB, at all: %.1f MB\n", tm / 1024, km / 1024
+}'
+
+# Any two systems: codes, with a datum shift. cs2cs takes EPSG:28412's
+# northing first, as its definition states; ketrova the files' east first.
+awk '{ print $2, $1 }' "$work/points" >"$work/points-north-first"
+codes=(--in-sys EPSG:28412 --out-sys EPSG:32637 --both-pairs)
+read -r codes_seconds _ < <(measure "$build/ketrova" convert "$work/zone.tic" "$work/out.tic" \
+    "${codes[@]}")
+read -r codes_cs2cs_seconds _ < <(measure cs2cs -f %.6f EPSG:28412 EPSG:32637 \
+    "$work/points-north-first")
+read -r codes_layer_seconds codes_generic_seconds _ < <("$build/reproject_layer" \
+    "$work/zone.tic" "$database" EPSG:28412 EPSG:32637 EPSG:28412 EPSG:32637)
+awk -v n="$points" -v k="$codes_seconds" -v c="$codes_cs2cs_seconds" \
+    -v l="$codes_layer_seconds" -v g="$codes_generic_seconds" 'BEGIN {
+    printf "EPSG:28412 to EPSG:32637 (datum shift)\n"
+    printf "ketrova convert         %7.2f s  %12.0f points/s\n", k, n / k
+    printf "cs2cs                   %7.2f s  %12.0f points/s\n", c, n / c
+    printf "ReprojectPairs, no files %7.2f s  %12.0f points/s\n", l, n / l
+    printf "proj_trans_generic      %7.2f s  %12.0f points/s\n", g, n / g
+    printf "ReprojectPairs / proj_trans_generic: %.2f\n", l / g
 }'

@@ -3,7 +3,9 @@
 // integers as the conversion reads them), then times ReprojectPairs on every
 // record (six objects read and released, two pairs converted, through the
 // GeoCalc layer) and proj_trans_generic on the same points with the same
-// two definitions. Prints "LAYER-SECONDS GENERIC-SECONDS POINTS".
+// two definitions. IN-SYS and OUT-SYS are the systems as ketrova's options
+// name them (default the presets "GK Zone 12" and "Alb-Syb"; EPSG codes and
+// PROJ strings too). Prints "LAYER-SECONDS GENERIC-SECONDS POINTS".
 #include <proj.h>
 
 #include <chrono>
@@ -26,8 +28,10 @@ double Seconds(std::chrono::steady_clock::time_point start) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: reproject_layer TIC GEOCALC.DAT SOURCE-DEF TARGET-DEF\n");
+    if (argc != 5 && argc != 7) {
+        std::fprintf(stderr,
+                     "usage: reproject_layer TIC GEOCALC.DAT SOURCE-DEF TARGET-DEF "
+                     "[IN-SYS OUT-SYS]\n");
         return 2;
     }
     std::FILE* tic = std::fopen(argv[1], "r");
@@ -46,8 +50,8 @@ int main(int argc, char** argv) {
 
     ketrova::ConversionJob job;
     ketrova::ConversionOptions options;
-    options.InputSystem = "GK Zone 12";
-    options.OutputSystem = "Alb-Syb";
+    options.InputSystem = argc == 7 ? argv[5] : "GK Zone 12";
+    options.OutputSystem = argc == 7 ? argv[6] : "Alb-Syb";
     job.GeoCalcDbPath = argv[2];
     std::string reason = ketrova::ConnectGeoCalcDatabase(job);
     if (!reason.empty()) {

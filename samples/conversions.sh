@@ -12,6 +12,10 @@ sample zone12.expected.tic              zone12.tic  zone12.tic  --in-sys "GK Zon
 sample corners.expected.tic             corners.rsf  corners.tic
 sample corners.expected.poly            corners.rsf  corners.poly
 sample corners.fit.expected.tfw         corners.rsf  corners.tfw  --pixel-size fit
+sample corners.utm33.expected.rsf       corners.rsf  corners.rsf  --in-sys EPSG:4326 --out-sys EPSG:32633
+
+# POLY: an outline, reprojected.
+sample corners.utm33.expected.poly      corners.expected.poly  corners.poly  --in-sys EPSG:4326 --out-sys EPSG:32633
 
 # GGT: a transformation grid.
 sample sheet7.expected.tic              sheet7.ggt  sheet7.tic

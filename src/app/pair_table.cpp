@@ -14,6 +14,10 @@
 #include "convert/rsf_world.hpp"
 #include "convert/tab.hpp"
 #include "convert/tic_rsf.hpp"
+#include "reproject/poly_poly.hpp"
+#include "reproject/rsf_rsf.hpp"
+#include "reproject/system_pair.hpp"
+#include "reproject/tab_tab.hpp"
 #include "reproject/tic_tic.hpp"
 #include "text/text_case.hpp"
 
@@ -74,6 +78,11 @@ constexpr PairRow TodayRow(std::string_view source, std::string_view code, Conve
             .help = help};
 }
 
+constexpr PairRow MapInfoTabRow(std::string_view source) {
+    return TodayRow(source, "tab", ConvertToMapInfoTab, "ConvertToMapInfoTab", kTabCaption,
+                    kTabEntry, "MapInfo raster registration");
+}
+
 #define KETROVA_FOOTPRINT_ROWS(SOURCE, CONVERSION, BATCH)                                  \
     TodayRow(SOURCE, "geojson", CONVERSION, #CONVERSION, kFootprintCaption, kGeoJsonEntry, \
              "footprint polygons in WGS 84", BATCH),                                       \
@@ -84,15 +93,17 @@ constexpr PairRow TodayRow(std::string_view source, std::string_view code, Conve
         TodayRow(SOURCE, "kml", CONVERSION, #CONVERSION, kFootprintCaption, kKmlEntry,     \
                  "footprint polygons in WGS 84", BATCH)
 
-#define KETROVA_CONTROL_POINT_ROWS(SOURCE)                                                       \
-    TodayRow(SOURCE, "points", ConvertToQgisPoints, "ConvertToQgisPoints", kPointsCaption,       \
-             kPointsEntry, "QGIS georeferencer control points"),                                 \
-        TodayRow(SOURCE, "csv", ConvertToPointCsv, "ConvertToPointCsv", kCsvCaption, kCsvEntry,  \
-                 "label,image_x,image_y,map_x,map_y"),                                           \
-        TodayRow(SOURCE, "tab", ConvertToMapInfoTab, "ConvertToMapInfoTab", kTabCaption,         \
-                 kTabEntry, "MapInfo raster registration"),                                      \
-        TodayRow(SOURCE, "vrt", ConvertToGcpVrt, "ConvertToGcpVrt", kVrtCaption, kVrtEntry,      \
-                 "virtual raster over the image, points as GCPs"),                               \
+// The tables of a control-point source; the image rows follow the TAB
+// registration row where the source has one.
+#define KETROVA_POINT_TABLE_ROWS(SOURCE)                                                        \
+    TodayRow(SOURCE, "points", ConvertToQgisPoints, "ConvertToQgisPoints", kPointsCaption,      \
+             kPointsEntry, "QGIS georeferencer control points"),                                \
+        TodayRow(SOURCE, "csv", ConvertToPointCsv, "ConvertToPointCsv", kCsvCaption, kCsvEntry, \
+                 "label,image_x,image_y,map_x,map_y")
+
+#define KETROVA_POINT_IMAGE_ROWS(SOURCE)                                                         \
+    TodayRow(SOURCE, "vrt", ConvertToGcpVrt, "ConvertToGcpVrt", kVrtCaption, kVrtEntry,          \
+             "virtual raster over the image, points as GCPs"),                                   \
         TodayRow(SOURCE, "geojson", ConvertToPointLayer, "ConvertToPointLayer",                  \
                  kPointLayerCaption, kGeoJsonEntry, "point layer of the control points"),        \
         TodayRow(SOURCE, "gpkg", ConvertToPointLayer, "ConvertToPointLayer", kPointLayerCaption, \
@@ -108,7 +119,7 @@ bool CountsAsPair(const std::string& path, const ConversionOptions& options) {
     return !options.PairsOnly || HasPairedImage(path);
 }
 
-const std::array<PairRow, 21 + 4 * 4 + 8 * 4 + 2> kPairTable = {{
+const auto kPairTable = std::to_array<PairRow>({
     {.source = "TIC",
      .test = IgnoringCase,
      .code = "rsf",
@@ -164,7 +175,29 @@ const std::array<PairRow, 21 + 4 * 4 + 8 * 4 + 2> kPairTable = {{
      .options = kSystemsOption,
      .caption = kTicCaption,
      .filter = " Image Transformer TIC (*.tic) |*.tic|",
-     .help = "map pair reprojected (--both-pairs: the image pair too)"},
+     .help = "map pair reprojected (--both-pairs: the image pair too)",
+     .refusal = SystemsRefusal},
+    // An RSF into an RSF is a reprojection: a copy would be no conversion.
+    {.source = "RSF",
+     .test = Exactly,
+     .code = "rsf",
+     .conversion = ConvertRsfToRsf,
+     .name = "ConvertRsfToRsf",
+     .options = kSystemsOption,
+     .caption = kRsfCaption,
+     .filter = kRsfEntry,
+     .help = "map Y and X reprojected",
+     .refusal = SystemsRefusal},
+    {.source = "POLY",
+     .test = Exactly,
+     .code = "poly",
+     .conversion = ConvertPolyToPoly,
+     .name = "ConvertPolyToPoly",
+     .options = kSystemsOption,
+     .caption = kPolyCaption,
+     .filter = kPolyEntry,
+     .help = "every vertex reprojected",
+     .refusal = SystemsRefusal},
     // Footprints: before the LND row, which takes every other name.
     KETROVA_FOOTPRINT_ROWS("LND", ConvertLndToFootprint, true),
     {.source = "LND",
@@ -243,6 +276,16 @@ const std::array<PairRow, 21 + 4 * 4 + 8 * 4 + 2> kPairTable = {{
      .caption = kTicCaption,
      .filter = kTicEntry,
      .help = "control points"},
+    {.source = "TAB",
+     .test = Exactly,
+     .code = "tab",
+     .conversion = ConvertTabToTab,
+     .name = "ConvertTabToTab",
+     .options = kSystemsOption,
+     .caption = "Mapinfo reference file (TAB)",
+     .filter = "Mapinfo reference file (*.tab)|*.tab|",
+     .help = "the points' map pairs reprojected",
+     .refusal = SystemsRefusal},
     {.source = "MET",
      .test = Exactly,
      .code = "rsf",
@@ -331,10 +374,18 @@ const std::array<PairRow, 21 + 4 * 4 + 8 * 4 + 2> kPairTable = {{
     // TAB from every control-point source; footprints from the metafiles.
     KETROVA_FOOTPRINT_ROWS("MET", ConvertMetToFootprint, true),
     KETROVA_FOOTPRINT_ROWS("XML", ConvertMetToFootprint, false),
-    KETROVA_CONTROL_POINT_ROWS("TAB"),
-    KETROVA_CONTROL_POINT_ROWS("RSF"),
-    KETROVA_CONTROL_POINT_ROWS("TIC"),
-    KETROVA_CONTROL_POINT_ROWS("NTS"),
+    // A TAB into a TAB is its reprojection (above).
+    KETROVA_POINT_TABLE_ROWS("TAB"),
+    KETROVA_POINT_IMAGE_ROWS("TAB"),
+    KETROVA_POINT_TABLE_ROWS("RSF"),
+    MapInfoTabRow("RSF"),
+    KETROVA_POINT_IMAGE_ROWS("RSF"),
+    KETROVA_POINT_TABLE_ROWS("TIC"),
+    MapInfoTabRow("TIC"),
+    KETROVA_POINT_IMAGE_ROWS("TIC"),
+    KETROVA_POINT_TABLE_ROWS("NTS"),
+    MapInfoTabRow("NTS"),
+    KETROVA_POINT_IMAGE_ROWS("NTS"),
     {.source = "NTS",
      .test = Exactly,
      .code = "bpw",
@@ -350,10 +401,11 @@ const std::array<PairRow, 21 + 4 * 4 + 8 * 4 + 2> kPairTable = {{
              "TIC control points, the enabled ones"),
     TodayRow("NTS", "rsf", ConvertPointsToRsf, "ConvertPointsToRsf", kRsfCaption, kRsfEntry,
              "RSF control points, the enabled ones"),
-}};
+});
 
 #undef KETROVA_FOOTPRINT_ROWS
-#undef KETROVA_CONTROL_POINT_ROWS
+#undef KETROVA_POINT_TABLE_ROWS
+#undef KETROVA_POINT_IMAGE_ROWS
 
 bool DestinationHolds(const PairRow& row, std::string_view dstExt) {
     switch (row.test) {

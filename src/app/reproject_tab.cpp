@@ -1,7 +1,11 @@
 #include "app/reproject_tab.hpp"
 
+#include <algorithm>
+
 #include "app/geodb_connection.hpp"
 #include "reproject/presets.hpp"
+#include "reproject/system_search.hpp"
+#include "reproject/system_text.hpp"
 
 namespace ketrova {
 
@@ -15,6 +19,21 @@ std::string EntryAt(const std::vector<std::string>& entries, int index) {
         return {};
     }
     return entries[static_cast<std::size_t>(index)];
+}
+
+std::vector<std::string> WithRecent(std::vector<std::string> entries,
+                                    const std::vector<std::string>& recent) {
+    for (const std::string& system : recent) {
+        if (std::find(entries.begin(), entries.end(), system) == entries.end()) {
+            entries.push_back(system);
+        }
+    }
+    return entries;
+}
+
+int IndexOf(const std::vector<std::string>& entries, std::string_view text) {
+    auto found = std::find(entries.begin(), entries.end(), text);
+    return found == entries.end() ? -1 : static_cast<int>(found - entries.begin());
 }
 
 }  // namespace
@@ -33,10 +52,52 @@ std::vector<std::string> OutputSystemEntries() {
 
 void ReprojectClicked(ReprojectTabState& tab, bool ticked) {
     tab.frameEnabled = ticked;
-    tab.inputEntries = InputSystemEntries();
+    tab.inputEntries = WithRecent(InputSystemEntries(), tab.recentInputs);
     tab.inputIndex = kShownInput;
-    tab.outputEntries = OutputSystemEntries();
+    tab.outputEntries = WithRecent(OutputSystemEntries(), tab.recentOutputs);
     tab.outputIndex = kSelectedOutput;
+}
+
+std::string SystemChosen(ReprojectTabState& tab, bool output, std::string_view text) {
+    std::string system(text);
+    if (!IsPresetSystem(system)) {
+        if (std::string problem = SystemTextProblem(system); !problem.empty()) {
+            return problem;
+        }
+        std::vector<std::string>& recent = output ? tab.recentOutputs : tab.recentInputs;
+        recent.erase(std::remove(recent.begin(), recent.end(), system), recent.end());
+        recent.insert(recent.begin(), system);
+        if (recent.size() > kRecentSystems) {
+            recent.resize(kRecentSystems);
+        }
+    }
+    std::vector<std::string>& entries = output ? tab.outputEntries : tab.inputEntries;
+    entries = WithRecent(output ? OutputSystemEntries() : InputSystemEntries(),
+                         output ? tab.recentOutputs : tab.recentInputs);
+    (output ? tab.outputIndex : tab.inputIndex) = IndexOf(entries, system);
+    return {};
+}
+
+std::string JoinRecentSystems(const std::vector<std::string>& systems) {
+    std::string stored;
+    for (const std::string& system : systems) {
+        stored += stored.empty() ? "" : "\n";
+        stored += system;
+    }
+    return stored;
+}
+
+std::vector<std::string> SplitRecentSystems(std::string_view stored) {
+    std::vector<std::string> systems;
+    while (!stored.empty() && systems.size() < kRecentSystems) {
+        std::size_t end = stored.find('\n');
+        std::string_view line = stored.substr(0, end);
+        if (!line.empty()) {
+            systems.emplace_back(line);
+        }
+        stored = end == std::string_view::npos ? std::string_view() : stored.substr(end + 1);
+    }
+    return systems;
 }
 
 GeocalcConnectOutcome GeocalcBrowsed(ConversionJob& job, ReprojectTabState& tab,

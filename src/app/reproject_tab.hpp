@@ -41,7 +41,16 @@ struct ReprojectTabState {
     // cdlGeocalc's file name: the dialog keeps it between shows and opens
     // with it preset, so a cancel after a choice reconnects to that file.
     std::string dialogFileName;
+    // Systems typed into the lists that served, the latest first; the lists
+    // offer them after the presets. Kept in the settings store.
+    std::vector<std::string> recentInputs;
+    std::vector<std::string> recentOutputs;
 };
+
+// How many typed systems each list remembers.
+inline constexpr std::size_t kRecentSystems = 8;
+inline constexpr std::string_view kRecentInputsKey = "Recent Input Systems";
+inline constexpr std::string_view kRecentOutputsKey = "Recent Output Systems";
 
 // The preset systems as the two lists show them: the Gauss-Krüger zones
 // and the Albers systems.
@@ -49,9 +58,20 @@ std::vector<std::string> InputSystemEntries();
 std::vector<std::string> OutputSystemEntries();
 
 // chkReproject's Click, on ticking and unticking alike: the frame follows
-// the box; both lists are filled anew, each entry once, "GK Zone 06" shown
-// and "Alb-Syb" selected.
+// the box; both lists are filled anew, each entry once (the presets, then
+// the recent systems), "GK Zone 06" shown and "Alb-Syb" selected.
 void ReprojectClicked(ReprojectTabState& tab, bool ticked);
+
+// A system picked or typed into a list (the output list when `output`),
+// checked at once: a preset, or anything PROJ takes for a system
+// ("EPSG:28412", a PROJ string, WKT, "@FILE"). When it serves it becomes
+// the list's choice and the first of its recent systems, and "" is
+// returned; otherwise why not, and the list keeps its choice.
+std::string SystemChosen(ReprojectTabState& tab, bool output, std::string_view text);
+
+// The recent systems as the settings store keeps them, one a line.
+std::string JoinRecentSystems(const std::vector<std::string>& systems);
+std::vector<std::string> SplitRecentSystems(std::string_view stored);
 
 struct GeocalcConnectOutcome {
     bool opened = false;

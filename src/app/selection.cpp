@@ -53,6 +53,10 @@ SourceDerivation DeriveSourceFields(ConversionJob& job, std::string_view fullNam
     if (EndsWithLongExtension(title, "points")) {
         job.SrcBase = title.substr(0, title.size() - 7);
     }
+    // An outline is the one type of four letters, in any case.
+    if (title.size() >= 4 && EqualsIgnoringCase(title.substr(title.size() - 4), "poly")) {
+        job.SrcType = "POLY";
+    }
     job.SrcPath = job.SrcDir + job.SrcTitle;
     // Landsat metadata is known by its content, under the names the
     // archives give it (*_MTL.txt, *_MTL.xml, *.L1G).

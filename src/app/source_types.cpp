@@ -14,7 +14,7 @@ bool IsPointsFileName(const std::string& path) {
            EqualsIgnoringCase(std::string_view(path).substr(path.size() - 7), ".points");
 }
 
-constexpr std::array<SourceTypeRow, 10> kSourceTypes = {{
+constexpr std::array<SourceTypeRow, 11> kSourceTypes = {{
     {"TIC", "Image Transformer reference file (TIC)", "Image Transformer TIC (*.tic) |*.tic|"},
     {"RSF", "Geographic Transformer reference file (RSF)",
      "Geographic Transformer RSF (*.rsf) |*.rsf|"},
@@ -35,6 +35,8 @@ constexpr std::array<SourceTypeRow, 10> kSourceTypes = {{
     // ".points", and only under that whole extension.
     {"NTS", "QGIS georeferencer points (.points)", "QGIS georeferencer points (*.points)|*.points|",
      IsPointsFileName},
+    // Reprojected into POLY only.
+    {"POLY", "Polygons for Arcview (POLY)", "Polygon outlines for Arcview (*.poly)|*.poly|"},
 }};
 
 }  // namespace

@@ -9,16 +9,18 @@
 #include "app/install_layout.hpp"
 #include "app/pair_help.hpp"
 #include "app/reproject_tab.hpp"
+#include "app/system_listing.hpp"
 #include "cli/convert_command.hpp"
 #include "cli/info_command.hpp"
+#include "core/conversion_error.hpp"
 
 namespace {
 
 constexpr const char* kSourceNames =
     R"(Source types, by the last three letters of SOURCE's name in any case ("lcf" in
-small letters is GLCF; NTS only as ".points", QGIS's control points), and what
-each becomes, by DESTINATION's extension in small letters (".points" and
-".geojson" whole):
+small letters is GLCF, "poly" POLY; NTS only as ".points", QGIS's control
+points), and what each becomes, by DESTINATION's extension in small letters
+(".points" and ".geojson" whole):
 )";
 
 constexpr const char* kAfterPairs =
@@ -32,6 +34,8 @@ Files: the scratch file $TMPDIR/ketrova-UID/ketrova.temp (or --scratch) and a
 
 Exit status: 0 done, 1 the conversion stopped at an error (FILE:LINE: reason),
 2 usage error or refusal, 3 no conversion exists for the pair.
+A destination of the source's own type reprojects it from --in-sys into
+--out-sys; `ketrova systems TEXT` finds a system's code by its name.
 See ketrova(1).)";
 
 // The window is its own program; `ketrova gui` starts the one beside us.
@@ -82,23 +86,27 @@ int main(int argc, char** argv) {
                         "MET to RSF: the image the corners are tied to, COLUMNSxROWS, as 100x50; "
                         "default the MODIS product's tile or 4100x4200 (window: Frame)");
     convert
-        ->add_option(
-            "--in-sys", options.InputSystem,
-            "TIC to TIC: the source's Gauss-Krüger zone (window: Reproject tab, left list)")
-        ->capture_default_str()
-        ->check(CLI::IsMember(ketrova::InputSystemEntries()));
+        ->add_option("--in-sys", options.InputSystem,
+                     "Reprojection (TIC, RSF, TAB, POLY to the same type): the source's system, a "
+                     "Gauss-Krüger zone (\"GK Zone 12\"), EPSG:CODE, a PROJ string, WKT or @FILE "
+                     "(window: Reproject tab, left list)")
+        ->capture_default_str();
     convert
-        ->add_option(
-            "--out-sys", options.OutputSystem,
-            "TIC to TIC: the destination's Albers system (window: Reproject tab, right list)")
-        ->capture_default_str()
-        ->check(CLI::IsMember(ketrova::OutputSystemEntries()));
+        ->add_option("--out-sys", options.OutputSystem,
+                     "Reprojection: the destination's system, an Albers entry (Alb-West, Alb-Syb, "
+                     "Alb-East) or any system --in-sys takes (window: Reproject tab, right list)")
+        ->capture_default_str();
+    convert->add_flag(
+        "--keep-decimals", options.KeepDecimals,
+        "Reprojection of a TIC: map values with their fractions, not rounded to integers "
+        "(window: Keep decimals)");
     convert->add_flag("--both-pairs", options.BothPairs,
                       "TIC to TIC: reproject the image pair too, not only the map pair (window: "
                       "Reproject the image pair too)");
-    convert->add_option("--geodb", request.geodbPath,
-                        "TIC to TIC: the geodetic database (window: Reproject tab, ...; default: "
-                        "the geocalc.dat installed with ketrova)");
+    convert->add_option(
+        "--geodb", request.geodbPath,
+        "Reprojection: the geodetic database of the presets (window: Reproject tab, ...; default: "
+        "the geocalc.dat installed with ketrova)");
     convert->add_flag(
         "--batch", options.Batch,
         "Convert every matching file of SOURCE's folder (window: Turn Batch mode on)");
@@ -122,6 +130,11 @@ int main(int argc, char** argv) {
     info->add_flag("--json", infoJson,
                    "One JSON document with \"version\" (its schema) and \"ketrova\" (the "
                    "program's version), for scripts");
+    std::string systemsText;
+    CLI::App* systems = app.add_subcommand(
+        "systems", "List the preset systems and those of PROJ's database named like TEXT");
+    systems->add_option("TEXT", systemsText,
+                        "A part of the name, any case (\"pulkovo\", \"UTM zone 37N\")");
 
     app.add_subcommand("gui", "Open the window");
 
@@ -143,6 +156,15 @@ int main(int argc, char** argv) {
     }
     if (app.got_subcommand("gui")) {
         return StartWindow(argv);
+    }
+    if (app.got_subcommand(systems)) {
+        try {
+            std::cout << ketrova::SystemListing(systemsText) << std::flush;
+        } catch (const ketrova::ConversionError& error) {
+            std::cerr << "ketrova: " << error.what() << '\n';
+            return ketrova::kExitConversionError;
+        }
+        return ketrova::kExitDone;
     }
     return ketrova::RunConvert(std::move(request), std::cerr);
 }

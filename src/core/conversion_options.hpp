@@ -20,8 +20,11 @@ struct ConversionOptions {
     // TIC to TIC: reproject the image pair (pixel positions) as well as the
     // map pair, as earlier versions did.
     bool BothPairs = false;  // chkBothPairs
-    bool Batch = false;      // chkBatch
-    bool NoPrj = false;      // --no-prj: no .prj beside the world files and band files
+    // Reprojection: map values read and written with their fractions, not
+    // rounded to 32-bit integers.
+    bool KeepDecimals = false;  // chkKeepDecimals
+    bool Batch = false;         // chkBatch
+    bool NoPrj = false;         // --no-prj: no .prj beside the world files and band files
     // --show-transformation: a fitted world file's six terms and residuals
     // are reported (ConversionJob::Report).
     bool ShowTransformation = false;

@@ -21,6 +21,14 @@ void WriteRsfRowAfterLabel(TextWriter& writer, double row, double column, double
     writer.Put(" 0.00 1").EndLine();
 }
 
+void PutHeight(TextWriter& writer, double z) {
+    if (z == 0) {
+        writer.Put("0.00");
+    } else {
+        writer.PutPlain(z);
+    }
+}
+
 }  // namespace
 
 bool ReadTicRecord(TextReader& reader, TicRecord& record) {
@@ -77,6 +85,16 @@ void WriteRsfRow(TextWriter& writer, std::string_view label, double row, double 
                  double mapX, std::string_view imageZ) {
     writer.Put('"').Put(label);
     WriteRsfRowAfterLabel(writer, row, column, mapY, mapX, imageZ);
+}
+
+void WriteRsfRow(TextWriter& writer, const RsfRecord& point) {
+    writer.Put('"').Put(point.label).Put("\" ").PutPlain(point.row, point.rowText).Put(' ');
+    writer.PutPlain(point.column, point.columnText).Put(' ');
+    PutHeight(writer, point.imageZ);
+    writer.Put(' ').PutPlain(point.mapY, point.mapYText).Put(' ');
+    writer.PutPlain(point.mapX, point.mapXText).Put(' ');
+    PutHeight(writer, point.mapZ);
+    writer.Put(' ').Put(point.last).EndLine();
 }
 
 void WriteRsfRow(TextWriter& writer, std::int64_t label, const TicRecord& point) {

@@ -57,6 +57,10 @@ void WriteRsfRow(TextWriter& writer, std::int64_t label, double row, double colu
 void WriteRsfRow(TextWriter& writer, std::string_view label, double row, double column, double mapY,
                  double mapX, std::string_view imageZ = "0.00");
 
+// A row as read: the label quoted, the numbers in PlainNumber form (a z of
+// 0 as "0.00", as every row is written), the last field as read.
+void WriteRsfRow(TextWriter& writer, const RsfRecord& point);
+
 // The same row from a TIC record: image row |y|, image column x, map Y, map X.
 void WriteRsfRow(TextWriter& writer, std::int64_t label, const TicRecord& point);
 

@@ -93,6 +93,16 @@ MainWindow::MainWindow(const WindowServices& services)
             [this](int index) { reprojectState_.inputIndex = index; });
     connect(reproject_->cmbOutSys, &QComboBox::currentIndexChanged, this,
             [this](int index) { reprojectState_.outputIndex = index; });
+    // A system typed in is checked when it is entered.
+    for (bool output : {false, true}) {
+        QComboBox* list = output ? reproject_->cmbOutSys : reproject_->cmbInSys;
+        connect(list->lineEdit(), &QLineEdit::editingFinished, this,
+                [this, output] { ChooseSystem(output); });
+    }
+    reprojectState_.recentInputs = SplitRecentSystems(Bytes(services_.settings.Read(
+        kSettingsApplication, Text(kGeoDbSettingSection), Text(kRecentInputsKey), QString())));
+    reprojectState_.recentOutputs = SplitRecentSystems(Bytes(services_.settings.Read(
+        kSettingsApplication, Text(kGeoDbSettingSection), Text(kRecentOutputsKey), QString())));
     // Each batch step is painted as it happens; no input is handled until
     // the run ends, as the run holds the one thread.
     job_.PrgBatch.shown = [this](float value, std::int64_t, std::int64_t, const std::string&) {
@@ -226,6 +236,7 @@ ConversionOptions MainWindow::SnapshotOptions() const {
     options.NoPrj = single_->chkNoPrj->isChecked();
     TakeReprojectOptions(reprojectState_, options);
     options.BothPairs = reproject_->chkBothPairs->isChecked();
+    options.KeepDecimals = reproject_->chkKeepDecimals->isChecked();
     options.Batch = batch_->chkBatch->isChecked();
     return options;
 }
@@ -296,6 +307,29 @@ void MainWindow::BrowseBatchDir() {
 void MainWindow::SwitchReproject(bool on) {
     ReprojectClicked(reprojectState_, on);
     ShowReprojectState();
+}
+
+void MainWindow::ChooseSystem(bool output) {
+    QComboBox* list = output ? reproject_->cmbOutSys : reproject_->cmbInSys;
+    const std::vector<std::string>& entries =
+        output ? reprojectState_.outputEntries : reprojectState_.inputEntries;
+    int index = output ? reprojectState_.outputIndex : reprojectState_.inputIndex;
+    std::string typed = Bytes(list->currentText().trimmed());
+    if (index >= 0 && index < static_cast<int>(entries.size()) &&
+        entries[static_cast<std::size_t>(index)] == typed) {
+        return;  // the entry shown, not a new choice
+    }
+    std::string problem = SystemChosen(reprojectState_, output, typed);
+    if (problem.empty()) {
+        services_.settings.Write(kSettingsApplication, Text(kGeoDbSettingSection),
+                                 Text(output ? kRecentOutputsKey : kRecentInputsKey),
+                                 Text(JoinRecentSystems(output ? reprojectState_.recentOutputs
+                                                               : reprojectState_.recentInputs)));
+    }
+    ShowReprojectState();
+    if (!problem.empty()) {
+        ShowMessage(Text(problem));
+    }
 }
 
 void MainWindow::BrowseGeocalc() {

@@ -36,8 +36,10 @@ class MainWindow : public QWidget {
     void BrowseBatchDir();          // cmdBrowseBatchDir
     void SwitchReproject(bool on);  // chkReproject
     void BrowseGeocalc();           // cmdBrowseGeocalc
-    void OpenMakersPage();          // lblVersion
-    void EndProgram();              // cmdCancel and Esc
+    // A system typed into cmbInSys or (output) cmbOutSys, when entered.
+    void ChooseSystem(bool output);
+    void OpenMakersPage();  // lblVersion
+    void EndProgram();      // cmdCancel and Esc
 
     // The option controls as they stand now.
     ConversionOptions SnapshotOptions() const;

@@ -16,9 +16,13 @@ namespace ketrova {
 
 namespace {
 
+// Editable: a system PROJ knows may be typed in, and is checked when it is
+// entered; a typed entry is never added by the box itself.
 QComboBox* PresetList(QWidget* parent, const char* name) {
     auto* list = new QComboBox(parent);
     list->setObjectName(QString::fromLatin1(name));
+    list->setEditable(true);
+    list->setInsertPolicy(QComboBox::NoInsert);
     return list;
 }
 
@@ -29,12 +33,12 @@ ReprojectTab::ReprojectTab(TwipLayout& layout) {
 
     chkReproject = new WrapCheckBox(QStringLiteral("Turn Reproject On"), this);
     chkReproject->setObjectName(QStringLiteral("chkReproject"));
-    layout.Place(chkReproject, {120, 360, 3492, 192});
+    layout.Place(chkReproject, {120, 240, 3492, 192});
 
     frmReproject = new QGroupBox(QStringLiteral("Reproject Options"), this);
     frmReproject->setObjectName(QStringLiteral("frmReproject"));
     frmReproject->setEnabled(false);
-    layout.Place(frmReproject, {120, 600, 3852, 1092});
+    layout.Place(frmReproject, {120, 480, 3852, 1290});
 
     // Empty at design: turning reprojection on fills them, so the entries
     // they will hold must fit already.
@@ -56,20 +60,26 @@ ReprojectTab::ReprojectTab(TwipLayout& layout) {
     txtGeocalcPath->setReadOnly(true);
     txtGeocalcPath->setToolTip(Text(kGeocalcPathToolTip));
     txtGeocalcPath->setCursorPosition(0);
-    layout.Place(txtGeocalcPath, {120, 600, 2532, 276});
+    layout.Place(txtGeocalcPath, {120, 580, 2532, 276});
 
     cmdBrowseGeocalc = new QPushButton(QStringLiteral("..."), frmReproject);
     cmdBrowseGeocalc->setObjectName(QStringLiteral("cmdBrowseGeocalc"));
-    layout.Place(cmdBrowseGeocalc, {2760, 600, 372, 192});
+    layout.Place(cmdBrowseGeocalc, {2760, 580, 372, 192});
 
     // Off: the image pair is a pixel position and is written as read.
     chkBothPairs = new WrapCheckBox(QStringLiteral("Reproject the image pair too"), frmReproject);
     chkBothPairs->setObjectName(QStringLiteral("chkBothPairs"));
-    layout.Place(chkBothPairs, {120, 900, 3012, 168});
+    layout.Place(chkBothPairs, {120, 880, 3012, 168});
 
-    lblReprojectNote =
-        MakeNoteLabel(this, "lblReprojectNote",
-                      QStringLiteral("These options serve the TIC to TIC conversion only"));
+    // Off: map values are rounded to whole numbers as they always were.
+    chkKeepDecimals =
+        new WrapCheckBox(QStringLiteral("Keep decimals of the map values"), frmReproject);
+    chkKeepDecimals->setObjectName(QStringLiteral("chkKeepDecimals"));
+    layout.Place(chkKeepDecimals, {120, 1080, 3012, 168});
+
+    lblReprojectNote = MakeNoteLabel(
+        this, "lblReprojectNote",
+        QStringLiteral("These options serve TIC to TIC, RSF to RSF, TAB to TAB, POLY to POLY"));
     layout.Place(lblReprojectNote, {120, 1800, 3852, 252});
 }
 

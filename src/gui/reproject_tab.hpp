@@ -13,7 +13,7 @@ namespace ketrova {
 class TwipLayout;
 class WrapCheckBox;
 
-// The "Reproject" tab: the reprojection switch, the two preset lists and
+// The "Reproject" tab: the reprojection switch, the two system lists and
 // the geodetic database controls, in their design states (the frame
 // disabled and the lists empty until reprojection is turned on).
 class ReprojectTab : public QWidget {
@@ -27,6 +27,7 @@ class ReprojectTab : public QWidget {
     QLineEdit* txtGeocalcPath;
     QPushButton* cmdBrowseGeocalc;
     WrapCheckBox* chkBothPairs;
+    WrapCheckBox* chkKeepDecimals;
     QLabel* lblReprojectNote;
 };
 

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "core/conversion_error.hpp"
+#include "reproject/geocalc_registry.hpp"
 #include "reproject/geodb.hpp"
 #include "reproject/recent_names.hpp"
+#include "reproject/system_text.hpp"
 #include "system/proj_library.hpp"
 #include "text/text_reader.hpp"
 
@@ -47,97 +49,16 @@ struct Connection {
     RecentNames recentDatums;
     RecentNames recentUnits;
     std::vector<std::size_t> firstSystem;  // flat index of each group's first system
-    std::vector<ObjectPtr> systems;        // by flat index
+    std::vector<ObjectPtr> systems;        // by flat index; defined ones after the file's
+    NameIndex definedSystems;              // flat index of each text given to Define
     std::unordered_map<std::uint64_t, Transformation> transformations;
     std::uint64_t lastKey = std::numeric_limits<std::uint64_t>::max();
     Transformation* lastTransformation = nullptr;
 };
 
-enum class Kind : std::uint8_t { Free, Connection, Group, System, Datum, Unit };
-
-struct Slot {
-    Kind kind = Kind::Free;
-    std::uint8_t generation = 0;
-    GeoCalcHandle owner = 0;  // the connection an object was read from
-    std::size_t index = 0;    // group, datum or unit index, or a system's flat index
-    std::size_t group = 0;    // a system's group, as last set
-    std::size_t unit = kNoUnit;
-    std::unique_ptr<Connection> connection;
-
-    static constexpr std::size_t kNoUnit = std::numeric_limits<std::size_t>::max();
-};
-
-// A handle is a slot number (1-based, low 24 bits) with the slot's
-// generation above it, so a released handle that is used again finds its
-// slot reused under another generation and is refused.
-constexpr int kSlotBits = 24;
-constexpr std::uint32_t kSlotMask = (1u << kSlotBits) - 1;
-constexpr std::uint8_t kGenerationMask = 0x7F;
-
-class Registry {
-  public:
-    GeoCalcHandle Allocate(Kind kind, GeoCalcHandle owner, std::size_t index) {
-        std::size_t slot;
-        if (!free_.empty()) {
-            slot = free_.back();
-            free_.pop_back();
-        } else {
-            if (slots_.size() >= kSlotMask) {
-                return 0;
-            }
-            slot = slots_.size();
-            slots_.emplace_back();
-        }
-        Slot& entry = slots_[slot];
-        entry.kind = kind;
-        entry.owner = owner;
-        entry.index = index;
-        entry.group = 0;
-        entry.unit = Slot::kNoUnit;
-        return static_cast<GeoCalcHandle>(static_cast<std::uint32_t>(entry.generation)
-                                              << kSlotBits |
-                                          static_cast<std::uint32_t>(slot + 1));
-    }
-
-    // The object a handle names, while it is in use.
-    Slot* FindAny(GeoCalcHandle handle) {
-        if (handle <= 0) {
-            return nullptr;
-        }
-        std::uint32_t bits = static_cast<std::uint32_t>(handle);
-        std::size_t slot = (bits & kSlotMask) - 1;
-        if (slot >= slots_.size()) {
-            return nullptr;
-        }
-        Slot& entry = slots_[slot];
-        if (entry.kind == Kind::Free || entry.generation != (bits >> kSlotBits)) {
-            return nullptr;
-        }
-        return &entry;
-    }
-
-    Slot* Find(GeoCalcHandle handle, Kind kind) {
-        Slot* entry = FindAny(handle);
-        return entry != nullptr && entry->kind == kind ? entry : nullptr;
-    }
-
-    void Release(Slot& entry) {
-        entry.kind = Kind::Free;
-        entry.connection.reset();
-        entry.generation = static_cast<std::uint8_t>((entry.generation + 1) & kGenerationMask);
-        free_.push_back(static_cast<std::size_t>(&entry - slots_.data()));
-    }
-
-    // The connection an object belongs to, while it is still connected.
-    Connection* Owner(const Slot& object) {
-        Slot* owner = Find(object.owner, Kind::Connection);
-        return owner != nullptr ? owner->connection.get() : nullptr;
-    }
-
-  private:
-    std::vector<Slot> slots_;
-    std::vector<std::size_t> free_;
-};
+using geocalc::Kind;
+using Slot = geocalc::Slot<Connection>;
+using Registry = geocalc::Registry<Connection>;
 
 Registry& Objects() {
     static Registry registry;
@@ -349,6 +270,43 @@ GeoCalcHandle GeoCalc_LinearUnitRead(GeoCalcHandle db, std::string_view name, st
         return NotFound(*connection, "linear unit", name);
     }
     return NewObject(*connection, db, Kind::Unit, *index);
+}
+
+GeoCalcHandle GeoCalc_CoordSysDefine(GeoCalcHandle db, std::string_view text, std::int32_t) {
+    Connection* connection = OpenConnection(db);
+    if (connection == nullptr) {
+        return 0;
+    }
+    auto found = connection->definedSystems.find(text);
+    if (found == connection->definedSystems.end()) {
+        std::string definition;
+        try {
+            definition = SystemDefinition(text);
+        } catch (const ConversionError& error) {
+            connection->lastError = error.what();
+            return 0;
+        }
+        PJ_CONTEXT* context = connection->context.get();
+        ObjectPtr crs(definition.empty() ? nullptr : Proj()->create(context, definition.c_str()));
+        if (crs == nullptr) {
+            connection->lastError =
+                "unknown coordinate system " + QuoteForMessage(text) +
+                (definition.empty()
+                     ? ""
+                     : ": " + ProjReason(*connection, Proj()->context_errno(context)));
+            return 0;
+        }
+        if (!Proj()->is_crs(crs.get())) {
+            connection->lastError = "unknown coordinate system " + QuoteForMessage(text) +
+                                    ": PROJ reads it as no coordinate reference system";
+            return 0;
+        }
+        connection->systems.push_back(std::move(crs));
+        found =
+            connection->definedSystems.emplace(std::string(text), connection->systems.size() - 1)
+                .first;
+    }
+    return NewObject(*connection, db, Kind::System, found->second);
 }
 
 std::int32_t GeoCalc_CoordSysSetGroup(GeoCalcHandle system, GeoCalcHandle group) {

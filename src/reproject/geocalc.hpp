@@ -30,6 +30,14 @@ GeoCalcHandle GeoCalc_CoordSysRead2(GeoCalcHandle db, GeoCalcHandle group, std::
 GeoCalcHandle GeoCalc_DatumRead(GeoCalcHandle db, std::string_view name, std::int32_t flags);
 GeoCalcHandle GeoCalc_LinearUnitRead(GeoCalcHandle db, std::string_view name, std::int32_t flags);
 
+// A system that is not in the database: `text` is anything PROJ takes for a
+// coordinate reference system, or "@FILE" (see SystemDefinition). Each text
+// is parsed once per connection. Its coordinates are in the system's own
+// units, east (or longitude) first whatever order its axes are declared
+// in; it takes no group or unit. 0, with GeoCalcLastError saying why, when
+// PROJ knows no such system.
+GeoCalcHandle GeoCalc_CoordSysDefine(GeoCalcHandle db, std::string_view text, std::int32_t flags);
+
 // Non-zero when the system and the group or unit are objects of one
 // connection. A system's coordinates are in metres until a unit is set.
 std::int32_t GeoCalc_CoordSysSetGroup(GeoCalcHandle system, GeoCalcHandle group);

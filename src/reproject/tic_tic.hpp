@@ -32,11 +32,12 @@ void ReprojectPairs(ConversionJob& job, const ConversionOptions& options);
 // ReprojDstX2, ReprojDstY2); the first pair's fields are left alone.
 void ReprojectMapPair(ConversionJob& job, const ConversionOptions& options);
 
-// TIC at SrcPath reprojected into TIC at DstPath: every value read as a
-// 32-bit integer, rounded half to even; the map pair (fields 3 and 4)
-// converted, the image pair (fields 1 and 2) written as read, both pairs
-// converted with BothPairs; the numbers written in PlainNumber form. A database or system name that
-// does not serve is reported before the destination is opened.
+// TIC at SrcPath reprojected into TIC at DstPath: the map pair (fields 3
+// and 4) read as 32-bit integers, rounded half to even (with KeepDecimals
+// as written), and converted; the image pair (fields 1 and 2) written as
+// read, or with BothPairs rounded and converted like the map pair; the
+// numbers written in PlainNumber form. A system that does not serve is
+// reported before the destination is opened.
 void ConvertTicToTic(ConversionJob& job, const ConversionOptions& options);
 
 }  // namespace ketrova

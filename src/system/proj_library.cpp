@@ -25,6 +25,8 @@ LibraryBinding<ProjLibrary> Load() {
     handle.Bind("proj_errno_reset", p.errno_reset);
     handle.Bind("proj_create_from_database", p.create_from_database);
     handle.Bind("proj_as_wkt", p.as_wkt);
+    handle.Bind("proj_get_crs_info_list_from_database", p.get_crs_info_list_from_database);
+    handle.Bind("proj_crs_info_list_destroy", p.crs_info_list_destroy);
     binding.failure = handle.Failure();
     return binding;
 }

@@ -28,6 +28,9 @@ struct ProjLibrary {
     // PROJ string, written as ESRI WKT.
     decltype(&proj_create_from_database) create_from_database = nullptr;
     decltype(&proj_as_wkt) as_wkt = nullptr;
+    // For `ketrova systems`: the coordinate systems of PROJ's database.
+    decltype(&proj_get_crs_info_list_from_database) get_crs_info_list_from_database = nullptr;
+    decltype(&proj_crs_info_list_destroy) crs_info_list_destroy = nullptr;
 };
 
 // Null when PROJ cannot be loaded; `reason` then says why.

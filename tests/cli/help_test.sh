@@ -30,7 +30,7 @@ awk '
             print tolower(type), ext, anycase, batch
         }
     }' help.txt >claims.txt
-[ "$(cut -d' ' -f1 claims.txt | sort -u | tr '\n' ' ')" = "ggt glcf l1g lnd met nts rsf tab tic xml " ] ||
+[ "$(cut -d' ' -f1 claims.txt | sort -u | tr '\n' ' ')" = "ggt glcf l1g lnd met nts poly rsf tab tic xml " ] ||
     fail "the help does not list the ten source types: $(cat claims.txt)"
 
 # claim TYPE EXT: the claim's line, if the help makes one.
@@ -45,7 +45,7 @@ status() {
 }
 
 mkdir empty
-for type in tic rsf ggt tab lnd met xml l1g glcf nts; do
+for type in tic rsf ggt tab lnd met xml l1g glcf nts poly; do
     # NTS is a type only under the whole extension ".points".
     name=$([ "$type" = nts ] && echo points || echo "$type")
     for ext in rsf tic poly tfw bpw hdr txt points csv tab vrt geojson gpkg shp kml; do

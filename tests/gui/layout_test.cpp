@@ -110,7 +110,8 @@ void LayoutTest::qtFilterForm_data() {
            "Transformation Matrix (*.ggt);;Landsat group refence information (*.lnd);;Mapinfo "
            "reference file (*.tab);;HDF-EOS Metafile (*.met);;Landsat metadata (*.l1g *.L1G "
            "*_mtl.txt *_MTL.txt *_mtl.xml *_MTL.xml);;GLCF metadata container (*.glcf);;ECS "
-           "granule metadata (*.xml);;QGIS georeferencer points (*.points)";
+           "granule metadata (*.xml);;QGIS georeferencer points (*.points);;Polygon outlines for "
+           "Arcview (*.poly)";
 }
 
 void LayoutTest::qtFilterForm() {
@@ -126,7 +127,7 @@ void LayoutTest::qtDialogReadsEveryPattern() {
     const std::pair<std::string, QStringList> filters[] = {
         {SourceFilter(),
          {"*.tic", "*.rsf", "*.ggt", "*.lnd", "*.tab", "*.met", "*.l1g", "*.L1G", "*_mtl.txt",
-          "*_MTL.txt", "*_mtl.xml", "*_MTL.xml", "*.glcf", "*.xml", "*.points"}},
+          "*_MTL.txt", "*_mtl.xml", "*_MTL.xml", "*.glcf", "*.xml", "*.points", "*.poly"}},
         {DestinationFilter("TIC"),
          {"*.rsf", "*.tic", "*.points", "*.csv", "*.tab", "*.vrt", "*.geojson", "*.gpkg", "*.shp",
           "*.kml"}},

@@ -20,6 +20,7 @@ class ReprojectWindowTest : public QObject {
     void missingDatabaseIsReportedAndMarked();
     void beginReprojectsLikeTheCommandLine_data();
     void beginReprojectsLikeTheCommandLine();
+    void typedSystemsAreCheckedAndRemembered();
 };
 
 void ReprojectWindowTest::switchFillsTheListsOnce() {
@@ -95,6 +96,40 @@ void ReprojectWindowTest::beginReprojectsLikeTheCommandLine() {
     QByteArray written = window.readAll();
     QVERIFY(!written.isEmpty());
     QCOMPARE(written, line.readAll());
+}
+
+// A typed system is checked when entered: one PROJ does not know is
+// refused with a message and the list keeps its choice; one it knows is
+// chosen, offered after the presets, and kept for the next start.
+void ReprojectWindowTest::typedSystemsAreCheckedAndRemembered() {
+    Harness h;
+    h.Find<QCheckBox>("chkReproject")->setChecked(true);
+    auto* input = h.Find<QComboBox>("cmbInSys");
+    input->setEditText(QStringLiteral("EPSG:999999"));
+    emit input->lineEdit()->editingFinished();
+    QCOMPARE(h.messages.shown.size(), 1);
+    QVERIFY(h.messages.shown[0].second.contains(QStringLiteral("'EPSG:999999'")));
+    QCOMPARE(input->currentText(), QStringLiteral("GK Zone 06"));
+
+    input->setEditText(QStringLiteral("EPSG:28412"));
+    emit input->lineEdit()->editingFinished();
+    QCOMPARE(h.messages.shown.size(), 1);
+    QCOMPARE(input->count(), 24);
+    QCOMPARE(input->itemText(23), QStringLiteral("EPSG:28412"));
+    QCOMPARE(input->currentText(), QStringLiteral("EPSG:28412"));
+    auto* output = h.Find<QComboBox>("cmbOutSys");
+    output->setEditText(QStringLiteral("+proj=utm +zone=37 +datum=WGS84"));
+    emit output->lineEdit()->editingFinished();
+    QCOMPARE(h.messages.shown.size(), 1);
+    QCOMPARE(output->count(), 4);
+
+    Harness next;
+    next.settings.values = h.settings.values;
+    next.Open();  // the settings are read at start
+    next.Find<QCheckBox>("chkReproject")->setChecked(true);
+    QCOMPARE(next.Find<QComboBox>("cmbInSys")->itemText(23), QStringLiteral("EPSG:28412"));
+    QCOMPARE(next.Find<QComboBox>("cmbOutSys")->itemText(3),
+             QStringLiteral("+proj=utm +zone=37 +datum=WGS84"));
 }
 
 }  // namespace ketrova::test

@@ -65,7 +65,8 @@ void SelectionTest::sourceTypeGivesCaptionAndFilter_data() {
         << "/maps/a.RSF"
         << "Geographic Transformer reference file (RSF)"
         << "Image Transformer TIC (*.tic);;Polygon outlines for Arcview (*.poly)"
-           ";;Arcview World file (*.bpw);;Arcview World file (*.tfw)"
+           ";;Arcview World file (*.bpw);;Arcview World file (*.tfw);;Geographic Transformer RSF "
+           "(*.rsf)"
            ";;QGIS georeferencer points (*.points);;Comma-separated values (*.csv);;Mapinfo "
            "reference file (*.tab);;GDAL virtual raster (*.vrt);;GeoJSON (*.geojson);;GeoPackage "
            "(*.gpkg);;ESRI Shapefile (*.shp);;Google Earth KML (*.kml)";
@@ -82,9 +83,9 @@ void SelectionTest::sourceTypeGivesCaptionAndFilter_data() {
         << "/maps/sheet.tab"
         << "Mapinfo reference file (TAB)"
         << "Arcview World file (*.bpw);;Arcview World file (*.tfw);;Geographic "
-           "Transformer RSF (*.rsf);;Image Transformer TIC (*.tic)"
-           ";;QGIS georeferencer points (*.points);;Comma-separated values (*.csv);;Mapinfo "
-           "reference file (*.tab);;GDAL virtual raster (*.vrt);;GeoJSON (*.geojson);;GeoPackage "
+           "Transformer RSF (*.rsf);;Image Transformer TIC (*.tic);;Mapinfo reference file (*.tab)"
+           ";;QGIS georeferencer points (*.points);;Comma-separated values (*.csv)"
+           ";;GDAL virtual raster (*.vrt);;GeoJSON (*.geojson);;GeoPackage "
            "(*.gpkg);;ESRI Shapefile (*.shp);;Google Earth KML (*.kml)";
     // No TIC is offered for a metafile: no conversion makes one.
     QTest::newRow("met") << "/maps/scene.met"
@@ -121,7 +122,8 @@ void SelectionTest::sourceTypeGivesCaptionAndFilter() {
                             "refence information (*.lnd);;Mapinfo reference file (*.tab);;HDF-EOS "
                             "Metafile (*.met);;Landsat metadata (*.l1g *.L1G *_mtl.txt *_MTL.txt "
                             "*_mtl.xml *_MTL.xml);;GLCF metadata container (*.glcf);;ECS granule "
-                            "metadata (*.xml);;QGIS georeferencer points (*.points)"));
+                            "metadata (*.xml);;QGIS georeferencer points (*.points);;Polygon "
+                            "outlines for Arcview (*.poly)"));
     QCOMPARE(h.dialogs.shown[1].kind, QStringLiteral("save"));
     QCOMPARE(h.dialogs.shown[1].filter, filter);
 }
@@ -171,7 +173,8 @@ void SelectionTest::unknownSourceTypeKeepsCaptionAndFilter() {
         h.dialogs.shown.last().filter,
         QStringLiteral(
             "Image Transformer TIC (*.tic);;Polygon outlines for Arcview (*.poly)"
-            ";;Arcview World file (*.bpw);;Arcview World file (*.tfw)"
+            ";;Arcview World file (*.bpw);;Arcview World file (*.tfw);;Geographic Transformer RSF "
+            "(*.rsf)"
             ";;QGIS georeferencer points (*.points);;Comma-separated values (*.csv);;Mapinfo "
             "reference file (*.tab);;GDAL virtual raster (*.vrt);;GeoJSON (*.geojson);;GeoPackage "
             "(*.gpkg);;ESRI Shapefile (*.shp);;Google Earth KML (*.kml)"));
@@ -212,6 +215,7 @@ constexpr PairRow kPairs[] = {
     {"a.TIC", "b.RSF", kRsf, "", false, false},
     {"a.rsf", "b.tic", kTic, "", false, false},
     {"a.rsf", "b.poly", kPoly, "chkRsfPoly", true, false},
+    {"a.rsf", "b.rsf", kRsf, "", false, true},
     {"a.ggt", "b.poly", kPoly, "", true, false},
     {"a.ggt", "b.tic", kTic, "chkInvert", false, false},
     {"a.ggt", "b.rsf", kRsf, "cmbSample lblSample", false, false},

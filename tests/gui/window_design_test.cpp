@@ -97,6 +97,7 @@ constexpr DesignRow kDesign[] = {
      "Seek for geocalc.dat needed to reproject TICs"},
     {"cmdBrowseGeocalc", "QPushButton", "...", ""},
     {"chkBothPairs", "QCheckBox", "Reproject the image pair too", ""},
+    {"chkKeepDecimals", "QCheckBox", "Keep decimals of the map values", ""},
 };
 
 void WindowDesignTest::designControls_data() {
@@ -160,7 +161,9 @@ void WindowDesignTest::startState() {
     QVERIFY(h.Find<QComboBox>("cmbPixSize")->isEditable());
     QVERIFY(h.Find<QComboBox>("cmbSample")->isEditable());
     QVERIFY(!h.Find<QComboBox>("cmbType")->isEditable());
-    QVERIFY(!h.Find<QComboBox>("cmbInSys")->isEditable());
+    // A system PROJ knows may be typed into either list.
+    QVERIFY(h.Find<QComboBox>("cmbInSys")->isEditable());
+    QVERIFY(h.Find<QComboBox>("cmbOutSys")->isEditable());
     QCOMPARE(h.Find<QComboBox>("cmbInSys")->count(), 0);
 
     auto* version = h.Find<QLabel>("lblVersion");

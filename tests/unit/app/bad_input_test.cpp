@@ -25,6 +25,9 @@ struct SourceKind {
     const char* fixture;      // a good file of the kind, under tests/data
     const char* sourceTitle;  // what the source file is called
     const char* destination;  // the destination's title
+    // A reprojection's systems; none: the options' defaults.
+    const char* inputSystem = nullptr;
+    const char* outputSystem = nullptr;
 };
 
 const SourceKind kKinds[] = {
@@ -32,6 +35,9 @@ const SourceKind kKinds[] = {
     {"TicToTic", "tic_rsf/zone06.tic", "in.tic", "out.tic"},
     {"RsfToTic", "tic_rsf/three.rsf", "in.rsf", "out.tic"},
     {"RsfToPoly", "tic_rsf/three.rsf", "in.rsf", "out.poly"},
+    {"RsfToRsf", "reproject/gk12.rsf", "in.rsf", "out.rsf", "EPSG:28412", "EPSG:32637"},
+    {"TabToTab", "reproject/london.tab", "in.tab", "out.tab", "EPSG:32631", "EPSG:27700"},
+    {"TicToTicByCodes", "reproject/gk12.tic", "in.tic", "out.tic", "EPSG:28412", "EPSG:32637"},
     {"TabToWorld", "tab/sheet_4pt.tab", "in.tab", "out.tfw"},
     {"TabToRsf", "tab/sheet_4pt.tab", "in.tab", "out.rsf"},
     {"TabToTic", "tab/sheet_4pt.tab", "in.tab", "out.tic"},
@@ -72,9 +78,13 @@ class BadInput : public ::testing::TestWithParam<SourceKind> {
         DeriveDestinationFields(job, outFolder + "/" + kind.destination, kind.destination);
         job.TempFilePath = dir.File("ketrova.temp");
         job.GeoCalcDbPath = test::TestData("../../data/geocalc.dat");
+        if (kind.inputSystem != nullptr) {
+            options.InputSystem = kind.inputSystem;
+            options.OutputSystem = kind.outputSystem;
+        }
         bool ran = true;
         try {
-            if (std::string_view(kind.name) == "TicToTic") {
+            if (std::string_view(kind.name) == "TicToTic" || kind.inputSystem != nullptr) {
                 EXPECT_EQ(ConnectGeoCalcDatabase(job), "");
             }
             EXPECT_EQ(DispatchConversion(job, options).outcome, DispatchOutcome::Ran);

@@ -127,5 +127,32 @@ TEST_F(ReprojectTab, TheDefaultDatabaseComesWithTheProgramAndOpens) {
     EXPECT_TRUE(Connected());
 }
 
+// The latest first, each once, no more than the lists remember; a preset
+// is chosen but not remembered, as the list always holds it.
+TEST_F(ReprojectTab, RecentSystemsAreTheLatestEachOnce) {
+    ReprojectClicked(tab_, true);
+    for (int code = 32630; code <= 32640; ++code) {
+        EXPECT_EQ(SystemChosen(tab_, true, "EPSG:" + std::to_string(code)), "");
+    }
+    EXPECT_EQ(SystemChosen(tab_, true, "EPSG:32635"), "");
+    EXPECT_EQ(SystemChosen(tab_, true, "Alb-West"), "");
+    ASSERT_EQ(tab_.recentOutputs.size(), kRecentSystems);
+    EXPECT_EQ(tab_.recentOutputs[0], "EPSG:32635");
+    EXPECT_EQ(tab_.recentOutputs[1], "EPSG:32640");
+    EXPECT_EQ(tab_.outputEntries.size(), 3 + kRecentSystems);
+    EXPECT_EQ(tab_.outputIndex, 0);  // Alb-West
+    EXPECT_TRUE(tab_.recentInputs.empty());
+
+    std::string stored = JoinRecentSystems(tab_.recentOutputs);
+    EXPECT_EQ(SplitRecentSystems(stored), tab_.recentOutputs);
+    EXPECT_EQ(SplitRecentSystems("a\n\nb\n"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(SplitRecentSystems("").empty());
+
+    std::string problem = SystemChosen(tab_, false, "Nowhere Zone 99");
+    EXPECT_NE(problem.find("'Nowhere Zone 99'"), std::string::npos) << problem;
+    EXPECT_EQ(tab_.inputIndex, 0);
+    EXPECT_TRUE(tab_.recentInputs.empty());
+}
+
 }  // namespace
 }  // namespace ketrova

@@ -39,7 +39,7 @@ TEST(SourceInfo, TabGivesItsPointsFitSystemAndDestinations) {
     EXPECT_EQ(info.fit->residuals.size(), 3u);
     EXPECT_NE(info.coordinateSystem.find("PROJCS["), std::string::npos) << info.coordinateSystem;
     EXPECT_EQ(Extensions(info),
-              (std::vector<std::string>{"bpw", "tfw", "rsf", "tic", "points", "csv", "tab", "vrt",
+              (std::vector<std::string>{"bpw", "tfw", "rsf", "tic", "tab", "points", "csv", "vrt",
                                         "geojson", "gpkg", "shp", "kml"}));
 }
 
@@ -52,8 +52,8 @@ TEST(SourceInfo, TicAndRsfGiveTheirRowsAndSayWhyThereIsNoFit) {
     EXPECT_EQ(rsf.points[1].x, 360.25);
     EXPECT_EQ(rsf.points[1].y, 880);
     EXPECT_EQ(Extensions(rsf),
-              (std::vector<std::string>{"tic", "poly", "bpw", "tfw", "points", "csv", "tab", "vrt",
-                                        "geojson", "gpkg", "shp", "kml"}));
+              (std::vector<std::string>{"tic", "poly", "bpw", "tfw", "rsf", "points", "csv", "tab",
+                                        "vrt", "geojson", "gpkg", "shp", "kml"}));
 
     // The TIC's image y is minus the row.
     SourceInfo tic = DescribeSource(TestData("tic_rsf/three.tic"));

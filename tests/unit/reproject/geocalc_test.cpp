@@ -280,5 +280,71 @@ TEST(GeoCalcDatabase, HandlesAreDistinctPositive32BitValues) {
     EXPECT_EQ(GeoCalcLastError(first), "no such database connection");
 }
 
+struct DefinedCase {
+    const char* source;
+    const char* target;
+    double x, y;  // east (or longitude) first
+    double wantX, wantY;
+    double tolerance;
+};
+
+void PrintTo(const DefinedCase& c, std::ostream* os) {
+    *os << c.source << " to " << c.target;
+}
+
+class DefinedSystems : public GeoCalcLayer, public ::testing::WithParamInterface<DefinedCase> {};
+
+// cs2cs -d 9 for the same pairs, fed in each system's own axis order: the
+// layer takes and gives east first whatever order a definition declares.
+TEST_P(DefinedSystems, ConvertEastFirstLikeCs2cs) {
+    const DefinedCase& c = GetParam();
+    GeoCalcHandle source = GeoCalc_CoordSysDefine(db_, c.source, 0);
+    GeoCalcHandle target = GeoCalc_CoordSysDefine(db_, c.target, 0);
+    ASSERT_NE(source, 0) << GeoCalcLastError(db_);
+    ASSERT_NE(target, 0) << GeoCalcLastError(db_);
+    double from[2] = {c.x, c.y};
+    double to[2] = {0, 0};
+    ASSERT_NE(GeoCalc_CoordSysConvertXy(source, from, target, to), 0) << GeoCalcLastError(db_);
+    EXPECT_NEAR(to[0], c.wantX, c.tolerance);
+    EXPECT_NEAR(to[1], c.wantY, c.tolerance);
+    GeoCalc_ObjectRelease(source);
+    GeoCalc_ObjectRelease(target);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DefinedSystems,
+    ::testing::Values(
+        // Pulkovo 1942 to WGS 84: PROJ's own datum shift.
+        DefinedCase{"EPSG:28412", "EPSG:32637", 12400000, 5600000, 2507118.199655, 5998343.890212,
+                    1e-3},
+        DefinedCase{"EPSG:28412", "EPSG:4326", 12400000, 5600000, 67.588922077, 50.522735997, 1e-8},
+        // A preset's definition as a PROJ string, without +type=crs: no shift.
+        DefinedCase{"+proj=tmerc +lat_0=0 +lon_0=69 +k=1 +x_0=12500000 +y_0=0 +ellps=krass",
+                    "+proj=aea +lat_0=0 +lon_0=90 +lat_1=52 +lat_2=64 +ellps=krass", kSourceX,
+                    kSourceY, kAlbersX, kAlbersY, 1e-6}));
+
+TEST_F(GeoCalcLayer, AnUnknownDefinitionGivesNoObjectAndSaysWhich) {
+    for (const char* text :
+         {"EPSG:999999", "Nowhere Zone 99", "+proj=nowhere", "", "@/nowhere.prj"}) {
+        EXPECT_EQ(GeoCalc_CoordSysDefine(db_, text, 0), 0) << text;
+        EXPECT_NE(GeoCalcLastError(db_).find(text[0] == '@' ? text + 1 : text), std::string::npos)
+            << GeoCalcLastError(db_);
+    }
+    // An operation is no system.
+    EXPECT_EQ(GeoCalc_CoordSysDefine(
+                  db_, "+proj=pipeline +step +proj=unitconvert +xy_in=m +xy_out=km", 0),
+              0);
+}
+
+TEST_F(GeoCalcLayer, ADefinitionServesAgainAfterItsObjectIsReleased) {
+    GeoCalcHandle first = GeoCalc_CoordSysDefine(db_, "EPSG:32637", 0);
+    ASSERT_NE(first, 0);
+    GeoCalc_ObjectRelease(first);
+    GeoCalcHandle again = GeoCalc_CoordSysDefine(db_, "EPSG:32637", 0);
+    EXPECT_NE(again, 0);
+    GeoCalc_ObjectRelease(again);
+    EXPECT_EQ(GeoCalc_CoordSysDefine(0, "EPSG:32637", 0), 0);
+}
+
 }  // namespace
 }  // namespace ketrova

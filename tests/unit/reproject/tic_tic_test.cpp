@@ -141,20 +141,38 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TicToTic, TheImagePairIsWrittenAsReadInPlainNumberForm) {
     EXPECT_EQ(Convert("6.4E6 -0 12400000 6100000\r\n-0.4 12.5 12400000 6100000\r\n").substr(0, 8),
               "6400000 ");
+    // A pixel position keeps its fraction: only map values are rounded.
     std::string out = Convert("-0 -0.4 12400000 6100000\r\n");
-    EXPECT_EQ(out.substr(0, 4), "0 0 ") << out;
+    EXPECT_EQ(out.substr(0, 7), "0 -0.4 ") << out;
 }
 
-TEST_F(TicToTic, ValuesAreRoundedToIntegersHalvesToEven) {
+TEST_F(TicToTic, MapValuesAreRoundedToIntegersHalvesToEven) {
     options_.OutputSystem = "Alb-West";  // a shift only: the rounding shows as it is
     std::string rounded =
         Convert("12.5 13.5 12600000.5 6000001.5\r\n-2.5 0.49 12600002.5 5999999.6\r\n");
-    std::string whole = Convert("12 14 12600000 6000002\r\n-2 0 12600002 6000000\r\n");
+    std::string whole = Convert("12.5 13.5 12600000 6000002\r\n-2.5 0.49 12600002 6000000\r\n");
     EXPECT_EQ(rounded, whole);
     std::vector<std::vector<double>> lines = Numbers(whole);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NEAR(lines[0][2], 1100000, 1e-6);
     EXPECT_NEAR(lines[0][3], 6000002, 1e-6);
+    // Reprojected too, the image pair is a map pair and rounded like one.
+    options_.BothPairs = true;
+    EXPECT_EQ(Convert("12.5 13.5 12600000 6000002\r\n"), Convert("12 14 12600000 6000002\r\n"));
+}
+
+TEST_F(TicToTic, KeepDecimalsConvertsTheFractions) {
+    options_.OutputSystem = "Alb-West";
+    options_.KeepDecimals = true;
+    std::vector<std::vector<double>> lines =
+        Numbers(Convert("12.5 13.5 12600000.25 6000001.75\r\n"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0][0], 12.5);
+    EXPECT_NEAR(lines[0][2], 1100000.25, 1e-6);
+    EXPECT_NEAR(lines[0][3], 6000001.75, 1e-6);
+    // Nor is a value beyond 32 bits refused: it is no integer.
+    EXPECT_EQ(
+        Numbers(Convert("1 2 12600000 6000000\r\n3000000000.5 2 12600000 6000000\r\n")).size(), 2u);
 }
 
 TEST_F(TicToTic, TheThreeOutputPresetsReachTheirThreeSystems) {
@@ -218,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NameCase{"GK Zone 13", "Alb-Syb", "'GK Zone 13'"},
                       NameCase{"", "Alb-Syb", "no input coordinate system"},
                       NameCase{"GK Zone 12", "", "no output coordinate system"},
-                      NameCase{"GK Zone 12", "Albers - Syberia", "no output coordinate system"}));
+                      NameCase{"GK Zone 12", "Albers - Syberia", "'Albers - Syberia'"}));
 
 TEST_F(TicToTic, WithoutADatabaseNothingIsWritten) {
     GeoCalc_ObjectRelease(job_.GeoCalcDb);
@@ -269,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "cannot reproject the point 42500000 0 from 'GK Zone 12'"},
         BadRecordCase{"12 14 12600000 6000000\r\n12 14 12600000 2147483648\r\n", 2,
                       "beyond the 32-bit integer range: '2147483648'"},
-        BadRecordCase{"12 14 12600000 6000000\r\n-2147483649 14 12600000 6000000\r\n", 2,
+        BadRecordCase{"12 14 12600000 6000000\r\n12 14 -2147483649 6000000\r\n", 2,
                       "beyond the 32-bit integer range: '-2147483649'"},
         // A record that runs over two lines: the value's own line.
         BadRecordCase{"12 14 12600000 6000000\r\n12 14\r\n1e10 6000000\r\n", 3,
@@ -282,14 +300,14 @@ TEST_F(TicToTic, TheEdgesOfThe32BitRangeAreValues) {
     // 2147483647.4 rounds to the largest value, -2147483648.5 to the
     // smallest, its even neighbour. So far out of the zone the pair may not
     // convert; what matters is that it was read.
-    test::WriteBytes(job_.SrcPath, "2147483647.4 -2147483648.5 12600000 6000000\r\n");
+    test::WriteBytes(job_.SrcPath, "12 14 2147483647.4 -2147483648.5\r\n");
     try {
         ConvertTicToTic(job_, options_);
     } catch (const ConversionError& error) {
         EXPECT_EQ(error.Description().find("32-bit"), std::string::npos) << error.what();
     }
-    EXPECT_EQ(job_.ReprojSrcX1, 2147483647.0);
-    EXPECT_EQ(job_.ReprojSrcY1, -2147483648.0);
+    EXPECT_EQ(job_.ReprojSrcX2, 2147483647.0);
+    EXPECT_EQ(job_.ReprojSrcY2, -2147483648.0);
 }
 
 TEST_F(TicToTic, ReprojectPairsLeavesTheResultsWhenAPairFails) {

@@ -1,0 +1,90 @@
+#include "reproject/tab_tab.hpp"
+
+#include <string>
+#include <vector>
+
+#include "core/conversion_error.hpp"
+#include "reproject/system_pair.hpp"
+#include "text/numbers.hpp"
+#include "text/text_edit.hpp"
+#include "text/text_reader.hpp"
+#include "text/text_writer.hpp"
+
+namespace ketrova {
+
+namespace {
+
+bool StartsWith(std::string_view text, std::string_view start) {
+    return text.substr(0, start.size()) == start;
+}
+
+double MapValue(const TextReader& tab, std::int64_t line, std::string_view field) {
+    std::string_view text = TrimBlanks(field);
+    if (!IsDecimalNumber(text)) {
+        tab.Fail(line, "not a number: " + QuoteForMessage(text));
+    }
+    return LeadingNumber(text);
+}
+
+// The point's line with its first pair, "(X,Y)", reprojected.
+std::string ReprojectedPointLine(const ConversionJob& job, const SystemObjects& systems,
+                                 const ConversionOptions& options, const TextReader& tab,
+                                 std::int64_t line, const std::string& text) {
+    std::size_t open = text.find('(');
+    std::size_t close = text.find(')', open);
+    std::size_t comma = text.find(',', open);
+    if (close == std::string::npos || comma == std::string::npos || comma > close) {
+        tab.Fail(line, "the control point has no map pair (X,Y)");
+    }
+    double x = MapValue(tab, line, std::string_view(text).substr(open + 1, comma - open - 1));
+    double y = MapValue(tab, line, std::string_view(text).substr(comma + 1, close - comma - 1));
+    try {
+        ConvertMapPair(job, systems, options, x, y);
+    } catch (const ConversionError& error) {
+        tab.Fail(line, error.Description());
+    }
+    return text.substr(0, open + 1) + PlainNumber(x) + "," + PlainNumber(y) + text.substr(close);
+}
+
+}  // namespace
+
+void ConvertTabToTab(ConversionJob& job, const ConversionOptions& options) {
+    CheckSystems(job, options);
+    SystemObjects systems(job, options);
+    TextReader tab(job.SrcPath);
+    // A registration is a few lines: kept until every point has converted,
+    // so that a refused one leaves no half-moved copy.
+    std::vector<std::string> lines;
+    std::string text;
+    std::int64_t line = 0;
+    std::int64_t points = 0;
+    bool droppedSystem = false;
+    while (tab.ReadLine(text)) {
+        ++line;
+        std::string_view trimmed = TrimBlanks(text);
+        if (!trimmed.empty() && trimmed.front() == '(') {
+            lines.push_back(ReprojectedPointLine(job, systems, options, tab, line, text));
+            ++points;
+        } else if (StartsWith(trimmed, "CoordSys") ||
+                   (droppedSystem && StartsWith(trimmed, "Units"))) {
+            droppedSystem = true;
+        } else {
+            lines.push_back(text);
+        }
+    }
+    if (points == 0) {
+        tab.Fail(0, "the registration holds no control point");
+    }
+    TextWriter out(job.DstPath);
+    for (const std::string& kept : lines) {
+        out.PutLine(kept);
+    }
+    out.Close();
+    if (droppedSystem) {
+        job.Warn(job.DstPath +
+                 ": the CoordSys clause of the old system was left out; MapInfo's clause for "
+                 "the new one is not written yet");
+    }
+}
+
+}  // namespace ketrova
