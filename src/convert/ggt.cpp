@@ -116,32 +116,62 @@ class NodeCopyReader {
     std::int64_t recordLine_ = 0;
 };
 
+// Raises `largest` to the record's column; a column that is not a number,
+// or too large, is an error.
+void RaiseToColumn(const NodeCopyReader& nodes, const GridRecord& record, std::int64_t& largest) {
+    double column = nodes.Number(record.field[0]);
+    if (column > static_cast<double>(largest) && !ToInteger(column, largest)) {
+        nodes.OutOfRange(record.field[0]);
+    }
+}
+
 std::int64_t LargestColumn(const ScratchFile& scratch, const std::string& srcPath) {
     NodeCopyReader nodes(scratch.Path(), srcPath);
     GridRecord record;
     std::int64_t largest = 0;
     while (nodes.Next(record)) {
-        double column = nodes.Number(record.field[0]);
-        if (column > static_cast<double>(largest) && !ToInteger(column, largest)) {
-            nodes.OutOfRange(record.field[0]);
-        }
+        RaiseToColumn(nodes, record, largest);
     }
     return largest;
 }
 
-void WriteTicLines(const ScratchFile& scratch, const ConversionJob& job, bool invert,
-                   std::int64_t largestColumn) {
+void PutTicLine(TextWriter& tic, const GridRecord& record, const std::string& row) {
+    const auto& f = record.field;
+    tic.Put(f[0].text).Put(' ').Put(row);
+    tic.Put(' ').Put(f[3].text).Put(' ').Put(f[2].text).EndLine();
+}
+
+// Rows counted from the bottom need the largest column before the first
+// line: a pass of its own.
+void WriteInvertedTicLines(const ScratchFile& scratch, const ConversionJob& job) {
+    std::int64_t largestColumn = LargestColumn(scratch, job.SrcPath);
     NodeCopyReader nodes(scratch.Path(), job.SrcPath);
     TextWriter tic(job.DstPath);
     GridRecord record;
     while (nodes.Next(record)) {
-        const auto& f = record.field;
         // The row is checked before the line begins: no half line is left.
-        std::string row = invert
-                              ? PlainNumber(static_cast<double>(largestColumn) - nodes.Number(f[1]))
-                              : f[1].text;
-        tic.Put(f[0].text).Put(' ').Put(row);
-        tic.Put(' ').Put(f[3].text).Put(' ').Put(f[2].text).EndLine();
+        PutTicLine(tic, record,
+                   PlainNumber(static_cast<double>(largestColumn) - nodes.Number(record.field[1])));
+    }
+    tic.Close();
+}
+
+// Rows as they stand: the columns are checked in the same pass that writes
+// the lines, and an error drops what was written, as if it had been found
+// before the first line.
+void WriteTicLines(const ScratchFile& scratch, const ConversionJob& job) {
+    NodeCopyReader nodes(scratch.Path(), job.SrcPath);
+    TextWriter tic(job.DstPath);
+    GridRecord record;
+    std::int64_t largest = 0;
+    try {
+        while (nodes.Next(record)) {
+            RaiseToColumn(nodes, record, largest);
+            PutTicLine(tic, record, record.field[1].text);
+        }
+    } catch (...) {
+        tic.Discard();
+        throw;
     }
     tic.Close();
 }
@@ -158,9 +188,9 @@ struct RowScan {
 // empty line.
 std::int64_t ReadNodeCount(GridReader& grid) {
     std::int64_t count = 0;
-    std::string line;
-    while (grid.Text().ReadLine(line)) {
-        if (!line.empty()) {
+    bool empty = false;
+    while (grid.Text().SkipLine(empty)) {
+        if (!empty) {
             continue;
         }
         std::array<std::int64_t, 2> names{};
@@ -267,8 +297,11 @@ bool GridSizeAccepted(std::string_view gridSizeText) {
 void ConvertGgtToTic(ConversionJob& job, const ConversionOptions& options) {
     ScratchFile scratch(job.TempFilePath);
     CopyCleanedNodes(job.SrcPath, scratch);
-    std::int64_t largestColumn = LargestColumn(scratch, job.SrcPath);
-    WriteTicLines(scratch, job, options.Invert, largestColumn);
+    if (options.Invert) {
+        WriteInvertedTicLines(scratch, job);
+    } else {
+        WriteTicLines(scratch, job);
+    }
 }
 
 void ConvertGgtToRsf(ConversionJob& job, const ConversionOptions& options) {

@@ -52,7 +52,7 @@ void PutPrintField(TextWriter& writer, const AnyField& field) {
 
 void ReadGridRecord(TextReader& reader, GridRecord& record) {
     for (AnyField& field : record.field) {
-        field = reader.ReadAny();
+        reader.ReadAny(field);
     }
 }
 
@@ -96,8 +96,8 @@ void GridReader::SkipRecords(GridRecord& record, std::int64_t count) {
 }
 
 void GridReader::SkipLines(std::int64_t count) {
-    std::string line;
-    for (std::int64_t i = 0; i < count && text_.ReadLine(line); ++i) {
+    bool empty = false;
+    for (std::int64_t i = 0; i < count && text_.SkipLine(empty); ++i) {
     }
 }
 

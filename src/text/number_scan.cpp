@@ -183,7 +183,11 @@ const char* ScanShortDecimal(const char* begin, const char* limit, double& value
         return nullptr;
     }
     ShortDecimal decimal{mantissa, decimals, point != nullptr};
-    double magnitude = static_cast<double>(mantissa) / kExactPowersOfTen[decimals];
+    // An integer needs no division: its conversion is already exact.
+    double magnitude = static_cast<double>(mantissa);
+    if (decimals != 0) {
+        magnitude /= kExactPowersOfTen[decimals];
+    }
     value = negative ? -magnitude : magnitude;
     if (plain != nullptr) {
         plain->size = 0;

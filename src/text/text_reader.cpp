@@ -139,6 +139,33 @@ bool TextReader::ReadLine(std::string& line) {
     }
 }
 
+bool TextReader::SkipLine(bool& empty) {
+    if (Peek() < 0) {
+        return false;
+    }
+    std::size_t length = 0;
+    for (;;) {
+        if (pos_ == end_ && !Fill()) {
+            empty = length == 0;
+            return true;
+        }
+        const char* begin = buffer_.get() + pos_;
+        const char* stop = buffer_.get() + end_;
+        const char* p = begin;
+        while (p != stop && *p != '\r' && *p != '\n') {
+            ++p;
+        }
+        length += static_cast<std::size_t>(p - begin);
+        CheckLength(length);
+        pos_ += static_cast<std::size_t>(p - begin);
+        if (p != stop) {
+            ConsumeLineEnd();
+            empty = length == 0;
+            return true;
+        }
+    }
+}
+
 std::int64_t TextReader::CountContentLines() {
     // This pass runs over every byte of large tables, so it hops from line
     // end to line end with memchr and looks closer only at a line that does
@@ -196,9 +223,12 @@ void TextReader::SkipBlankLines() {
 }
 
 void TextReader::SkipBlanks() {
-    while (IsBlank(Peek())) {
-        Get();
-    }
+    // Runs of padding are common in grids: step over them in the buffer.
+    do {
+        while (pos_ != end_ && IsBlank(buffer_[pos_])) {
+            ++pos_;
+        }
+    } while (pos_ == end_ && Fill());
 }
 
 void TextReader::BeginField() {
@@ -335,20 +365,48 @@ std::string TextReader::ReadText() {
 }
 
 AnyField TextReader::ReadAny() {
-    BeginField();
     AnyField field;
+    ReadAny(field);
+    return field;
+}
+
+void TextReader::ReadAny(AnyField& field) {
+    BeginField();
+    // A short decimal lying whole in the buffer is a number whose
+    // PlainNumber text comes from its own digits: no formatting, and this
+    // runs over every field of a grid pass.
+    double value = 0;
+    PlainText plain;
+    const char* stop = buffer_.get() + end_;
+    const char* end = ScanShortDecimal(buffer_.get() + pos_, stop, value, &plain);
+    if (end != nullptr && end != stop && IsTokenEnd(*end)) {
+        pos_ = static_cast<std::size_t>(end - buffer_.get());
+        field.isNumber = true;
+        field.number = value;
+        if (plain.size != 0) {
+            field.text.assign(plain.View());
+        } else {
+            field.text = PlainNumber(value);
+        }
+        FinishField();
+        return;
+    }
     bool quoted = false;
     std::string_view token = ReadToken(quoted);
-    field.text = token;
+    std::string text(token);
+    bool isNumber = false;
+    double number = 0;
     if (!quoted && IsDecimalNumber(token)) {
-        field.isNumber = true;
-        field.number = CheckedValue(LeadingNumber(token), token);
-        field.text = PlainNumber(field.number);
+        number = CheckedValue(LeadingNumber(token), token);
+        isNumber = true;
+        text = PlainNumber(number);
     } else if (!quoted) {
-        ReadRestOfField(field.text);
+        ReadRestOfField(text);
     }
     FinishField();
-    return field;
+    field.isNumber = isNumber;
+    field.number = number;
+    field.text = std::move(text);
 }
 
 std::string QuoteForMessage(std::string_view text) {

@@ -53,6 +53,8 @@ class TextReader {
     bool AtEnd() { return Peek() < 0; }
     // The next line without its line end; false at the end of the file.
     bool ReadLine(std::string& line);
+    // The same without keeping the line: only whether it was empty.
+    bool SkipLine(bool& empty);
     // Reads to the end of the file and counts the lines that hold
     // something other than blanks and tabs.
     std::int64_t CountContentLines();
@@ -69,6 +71,9 @@ class TextReader {
     double ReadStrictNumber(PlainText* plain = nullptr);
     std::string ReadText();
     AnyField ReadAny();
+    // The same into a field whose text keeps its storage; on a failure the
+    // field is left as it was.
+    void ReadAny(AnyField& field);
 
     [[noreturn]] void Fail(std::int64_t line, std::string description) const;
 
