@@ -83,6 +83,57 @@ TEST(FreeFields, AnyKindTakesNumbersAsNumbersAndTheRestAsText) {
     EXPECT_EQ(field.text, "2");
 }
 
+// Short decimals take a path of their own that keeps their digits as the
+// text: it must give what formatting the value would.
+struct AnyCase {
+    const char* field;
+    bool isNumber;
+    double number;
+    const char* text;
+};
+
+class AnyKind : public ::testing::TestWithParam<AnyCase> {};
+
+TEST_P(AnyKind, NumberAndTextAsFormattingWouldGive) {
+    const AnyCase& c = GetParam();
+    TempDir dir;
+    // Once in the middle of the buffer, once cut by its end.
+    std::string padding(64 * 1024 - 3, ' ');
+    for (const std::string& before : {std::string(), padding}) {
+        TextReader reader(dir.Write("in.txt", before + c.field + " next\r\n"));
+        AnyField field;
+        reader.ReadAny(field);
+        EXPECT_EQ(field.isNumber, c.isNumber) << c.field;
+        if (c.isNumber) {
+            EXPECT_EQ(field.number, c.number) << c.field;
+        }
+        EXPECT_EQ(field.text, c.text) << c.field;
+        EXPECT_EQ(reader.ReadAny().text, "next") << c.field;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, AnyKind,
+    ::testing::Values(AnyCase{"007.50", true, 7.5, "7.5"}, AnyCase{"-0", true, 0, "0"},
+                      AnyCase{"+.5", true, 0.5, "0.5"}, AnyCase{"5.", true, 5, "5"},
+                      AnyCase{"-12.25", true, -12.25, "-12.25"},
+                      AnyCase{"0.00001", true, 0.00001, "1E-05"},
+                      AnyCase{"1234567890123456", true, 1234567890123456, "1.23456789012346E+15"},
+                      AnyCase{"1.0e1", true, 10, "10"},
+                      AnyCase{"4300000.125", true, 4300000.125, "4300000.125"},
+                      AnyCase{"12abc,", false, 0, "12abc"}, AnyCase{"-,", false, 0, "-"},
+                      AnyCase{"\"3\"", false, 0, "3"}));
+
+TEST(FreeFields, AFieldThatFailsLeavesTheTargetAsItWas) {
+    TempDir dir;
+    TextReader reader(dir.Write("in.txt", "2.5 1e999\r\n"));
+    AnyField field;
+    reader.ReadAny(field);
+    EXPECT_THROW(reader.ReadAny(field), ConversionError);
+    EXPECT_TRUE(field.isNumber);
+    EXPECT_EQ(field.text, "2.5");
+}
+
 TEST(FreeFields, LenientNumbersReadWordsAsZero) {
     TempDir dir;
     TextReader reader(dir.Write("in.txt", "Value = 1.5 2) -3abc\r\n"));
@@ -232,6 +283,28 @@ TEST(ContentLines, AgreeWithWholeLineReading) {
         TextReader reader(path);
         EXPECT_EQ(reader.CountContentLines(), expected) << "round " << round;
         EXPECT_TRUE(reader.AtEnd());
+        // Skipping lines sees the same lines and the same empty ones.
+        std::vector<std::string> kept;
+        std::vector<bool> skipped;
+        std::int64_t lastLine = 0;
+        {
+            TextReader whole(path);
+            std::string line;
+            while (whole.ReadLine(line)) {
+                kept.push_back(line);
+            }
+            lastLine = whole.Line();
+        }
+        TextReader skipper(path);
+        bool empty = false;
+        while (skipper.SkipLine(empty)) {
+            skipped.push_back(empty);
+        }
+        ASSERT_EQ(skipped.size(), kept.size()) << "round " << round;
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            EXPECT_EQ(skipped[i], kept[i].empty()) << "round " << round << ", line " << i;
+        }
+        EXPECT_EQ(skipper.Line(), lastLine) << "round " << round;
     }
 }
 
