@@ -1,7 +1,5 @@
 #include "formats/control_points.hpp"
 
-#include <cstring>
-
 #include "text/text_reader.hpp"
 #include "text/text_writer.hpp"
 
@@ -80,16 +78,16 @@ void WriteRsfRow(TextWriter& writer, std::string_view label, double row, double 
 }
 
 void WriteRsfRow(TextWriter& writer, std::int64_t label, const TicRecord& point) {
-    PlainText row = point.yText;
-    double y = point.y;
-    if (y < 0) {
-        y = -y;
-        if (row.size != 0) {
-            // "-12.5" read as -12.5 is "12.5" negated.
-            std::memmove(row.text, row.text + 1, --row.size);
-        }
+    writer.Put('"').PutInteger(label).Put("\" ");
+    if (point.y >= 0) {
+        writer.PutPlain(point.y, point.yText);
+    } else if (point.yText.size != 0) {
+        // "-12.5" read as -12.5 is "12.5" negated.
+        writer.Put(point.yText.View().substr(1));
+    } else {
+        writer.PutPlain(-point.y);
     }
-    writer.Put('"').PutInteger(label).Put("\" ").PutPlain(y, row).Put(' ');
+    writer.Put(' ');
     writer.PutPlain(point.x, point.xText).Put(" 0.00 ").PutPlain(point.mapY, point.mapYText);
     writer.Put(' ').PutPlain(point.mapX, point.mapXText).Put(" 0.00 1").EndLine();
 }

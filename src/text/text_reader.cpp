@@ -213,13 +213,23 @@ std::int64_t TextReader::CountContentLines() {
 }
 
 void TextReader::SkipBlankLines() {
-    for (int c = Peek(); IsBlank(c) || IsLineEnd(c); c = Peek()) {
-        if (IsLineEnd(c)) {
-            ConsumeLineEnd();
-        } else {
-            Get();
+    // Called before every field of a control-point table: stays in the
+    // buffer for all but a line end that may continue in the next fill.
+    do {
+        while (pos_ != end_) {
+            char c = buffer_[pos_];
+            if (IsBlank(c)) {
+                ++pos_;
+            } else if (c == '\n') {
+                ++pos_;
+                ++line_;
+            } else if (c == '\r') {
+                ConsumeLineEnd();
+            } else {
+                return;
+            }
         }
-    }
+    } while (Fill());
 }
 
 void TextReader::SkipBlanks() {
