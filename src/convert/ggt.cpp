@@ -97,17 +97,17 @@ class NodeCopyReader {
         return true;
     }
 
-    double Number(const AnyField& field) const {
+    double Number(const GridField& field) const {
         if (!field.isNumber) {
             throw ConversionError(srcPath_, recordLine_ + kHeaderLineCount,
-                                  "not a number: " + QuoteForMessage(field.text));
+                                  "not a number: " + QuoteForMessage(field.Text()));
         }
         return field.number;
     }
 
-    [[noreturn]] void OutOfRange(const AnyField& field) const {
+    [[noreturn]] void OutOfRange(const GridField& field) const {
         throw ConversionError(srcPath_, recordLine_ + kHeaderLineCount,
-                              "number out of range: " + QuoteForMessage(field.text));
+                              "number out of range: " + QuoteForMessage(field.Text()));
     }
 
   private:
@@ -135,10 +135,10 @@ std::int64_t LargestColumn(const ScratchFile& scratch, const std::string& srcPat
     return largest;
 }
 
-void PutTicLine(TextWriter& tic, const GridRecord& record, const std::string& row) {
+void PutTicLine(TextWriter& tic, const GridRecord& record, std::string_view row) {
     const auto& f = record.field;
-    tic.Put(f[0].text).Put(' ').Put(row);
-    tic.Put(' ').Put(f[3].text).Put(' ').Put(f[2].text).EndLine();
+    tic.Put(f[0].Text()).Put(' ').Put(row);
+    tic.Put(' ').Put(f[3].Text()).Put(' ').Put(f[2].Text()).EndLine();
 }
 
 // Rows counted from the bottom need the largest column before the first
@@ -167,7 +167,7 @@ void WriteTicLines(const ScratchFile& scratch, const ConversionJob& job) {
     try {
         while (nodes.Next(record)) {
             RaiseToColumn(nodes, record, largest);
-            PutTicLine(tic, record, record.field[1].text);
+            PutTicLine(tic, record, record.field[1].Text());
         }
     } catch (...) {
         tic.Discard();
@@ -212,8 +212,8 @@ RowScan ScanRows(GridReader& grid, std::int64_t maxColumn) {
     grid.Read(next);
     FindFirstRowEnd(grid, scan.rowEnd, maxColumn);
     grid.Read(next);
-    const AnyField& row = scan.rowEnd.field[1];
-    const AnyField& nextRow = next.field[1];
+    const GridField& row = scan.rowEnd.field[1];
+    const GridField& nextRow = next.field[1];
     if (row.isNumber && nextRow.isNumber) {
         std::int64_t step = 0;
         if (ToInteger(std::fabs(nextRow.number - row.number), step)) {
@@ -254,7 +254,7 @@ void WriteSamples(GridReader& grid, ScratchFile& scratch, RowScan& scan, std::in
                               " of " + std::to_string(bands));
             }
             grid.Read(record);
-            for (const AnyField& field : record.field) {
+            for (const GridField& field : record.field) {
                 PutPrintField(samples, field);
             }
             samples.EndLine();
@@ -282,8 +282,8 @@ void WriteRsfRows(const ScratchFile& scratch, const std::string& dstPath, std::i
     for (std::int64_t label = 1; label <= count; ++label) {
         samples.Read(record);
         const auto& f = record.field;
-        rsf.Put('"').PutInteger(label).Put("\" ").Put(f[1].text).Put(' ').Put(f[0].text);
-        rsf.Put(" 0.00 ").Put(f[3].text).Put(' ').Put(f[2].text).Put(" 0.00 1").EndLine();
+        rsf.Put('"').PutInteger(label).Put("\" ").Put(f[1].Text()).Put(' ').Put(f[0].Text());
+        rsf.Put(" 0.00 ").Put(f[3].Text()).Put(' ').Put(f[2].Text()).Put(" 0.00 1").EndLine();
     }
     rsf.Close();
 }

@@ -11,27 +11,35 @@ namespace {
 
 constexpr int kHeaderLines = 4;
 
-bool BeginsWithNx(const AnyField& field) {
-    return !field.isNumber && field.text.starts_with("NX");
+bool BeginsWithNx(const GridField& field) {
+    return !field.isNumber && field.Text().starts_with("NX");
 }
 
 }  // namespace
 
-bool FieldEquals(const AnyField& field, double value) {
+void GridField::Assign(AnyField& field) {
+    isNumber = field.isNumber;
+    number = field.number;
+    plain.size = 0;
+    text.swap(field.text);
+}
+
+bool FieldEquals(const GridField& field, double value) {
     return field.isNumber && field.number == value;
 }
 
-bool FieldGreater(const AnyField& field, double value) {
+bool FieldGreater(const GridField& field, double value) {
     return field.isNumber && field.number > value;
 }
 
-void SetNumber(AnyField& field, double value) {
+void SetNumber(GridField& field, double value) {
     field.isNumber = true;
     field.number = value;
+    field.plain.size = 0;
     field.text = PlainNumber(value);
 }
 
-void RaiseTo(std::int64_t& largest, const AnyField& field) {
+void RaiseTo(std::int64_t& largest, const GridField& field) {
     std::int64_t rounded = 0;
     if (FieldGreater(field, static_cast<double>(largest)) && ToInteger(field.number, rounded)) {
         largest = rounded;
@@ -42,17 +50,46 @@ bool IsNode(const GridRecord& record, double column, double row) {
     return FieldEquals(record.field[0], column) && FieldEquals(record.field[1], row);
 }
 
-void PutPrintField(TextWriter& writer, const AnyField& field) {
+void PutPrintField(TextWriter& writer, const GridField& field) {
     if (field.isNumber) {
         writer.PutPrint(field.number);
     } else {
-        writer.Put(field.text);
+        writer.Put(field.Text());
     }
 }
 
+namespace {
+
+// Four short decimals in the buffer, the usual node, in one sweep; false
+// when the record must be read field by field.
+bool ReadNode(TextReader& reader, GridRecord& record) {
+    std::array<double, 4> values;
+    std::array<PlainText, 4> texts;
+    if (!reader.ReadShortDecimals(4, values.data(), texts.data())) {
+        return false;
+    }
+    for (std::size_t i = 0; i < record.field.size(); ++i) {
+        GridField& field = record.field[i];
+        field.isNumber = true;
+        field.number = values[i];
+        field.plain = texts[i];
+        if (texts[i].size == 0) {
+            field.text = PlainNumber(values[i]);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 void ReadGridRecord(TextReader& reader, GridRecord& record) {
-    for (AnyField& field : record.field) {
-        reader.ReadAny(field);
+    if (ReadNode(reader, record)) {
+        return;
+    }
+    for (GridField& field : record.field) {
+        AnyField any;
+        reader.ReadAny(any);
+        field.Assign(any);
     }
 }
 
@@ -70,21 +107,21 @@ bool GridReader::Read(GridRecord& record) {
     if (text_.AtEnd()) {
         return false;
     }
+    // A node read in one sweep cannot fail: straight into the record.
+    if (ReadNode(text_, record)) {
+        return true;
+    }
     try {
-        ReadGridRecord(text_, pending_);
+        for (AnyField& field : pending_) {
+            text_.ReadAny(field);
+        }
     } catch (const ReadFailure&) {
         throw;
     } catch (const ConversionError&) {
         return false;
     }
-    // Swapped field by field: the texts trade buffers instead of moving
-    // through a temporary, and this is the inner loop of every grid pass.
     for (std::size_t i = 0; i < record.field.size(); ++i) {
-        AnyField& to = record.field[i];
-        AnyField& from = pending_.field[i];
-        to.isNumber = from.isNumber;
-        to.number = from.number;
-        to.text.swap(from.text);
+        record.field[i].Assign(pending_[i]);
     }
     return true;
 }

@@ -419,6 +419,48 @@ void TextReader::ReadAny(AnyField& field) {
     field.text = std::move(text);
 }
 
+bool TextReader::ReadShortDecimals(std::size_t count, double* values, PlainText* texts) {
+    const char* base = buffer_.get();
+    const char* p = base + pos_;
+    const char* stop = base + end_;
+    std::int64_t line = line_;
+    std::int64_t fieldLine = line_;
+    for (std::size_t i = 0; i < count; ++i) {
+        while (p != stop && IsBlank(*p)) {
+            ++p;
+        }
+        fieldLine = line;
+        const char* end = ScanShortDecimal(p, stop, values[i], &texts[i]);
+        if (end == nullptr || end == stop || !IsTokenEnd(*end)) {
+            return false;
+        }
+        // What FinishField does, as long as it stays in the buffer.
+        p = end;
+        while (p != stop && IsBlank(*p)) {
+            ++p;
+        }
+        if (p == stop) {
+            return false;
+        }
+        if (*p == ',') {
+            ++p;
+        } else if (*p == '\n') {
+            ++p;
+            ++line;
+        } else if (*p == '\r') {
+            if (p + 1 == stop) {
+                return false;  // an LF may follow in the next fill
+            }
+            p += p[1] == '\n' ? 2 : 1;
+            ++line;
+        }
+    }
+    pos_ = static_cast<std::size_t>(p - base);
+    line_ = line;
+    fieldLine_ = fieldLine;
+    return true;
+}
+
 std::string QuoteForMessage(std::string_view text) {
     constexpr std::size_t kLongest = 40;
     std::string quoted = "'";

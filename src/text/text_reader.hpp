@@ -74,6 +74,11 @@ class TextReader {
     // The same into a field whose text keeps its storage; on a failure the
     // field is left as it was.
     void ReadAny(AnyField& field);
+    // `count` fields that are all short decimals (see ScanShortDecimal)
+    // lying whole in the buffer, read as ReadAny would read them: their
+    // values, and their PlainNumber texts where they spell them. False, and
+    // nothing read, when they are not: then read them one by one.
+    bool ReadShortDecimals(std::size_t count, double* values, PlainText* texts);
 
     [[noreturn]] void Fail(std::int64_t line, std::string description) const;
 
