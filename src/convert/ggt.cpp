@@ -1,10 +1,12 @@
 #include "convert/ggt.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "convert/ggt_grid.hpp"
 #include "formats/control_points.hpp"
@@ -38,29 +40,35 @@ std::optional<std::int64_t> BandCount(std::string_view gridSizeText) {
 
 // Plus signs and tabs go, then three passes that turn every pair of blanks
 // into one, as the grids' writers expect. A pass leaves a run of k blanks
-// as ceil(k / 2), so three leave ceil(k / 8); done here in one sweep.
-void CleanNodeLine(std::string& line) {
-    std::size_t out = 0;
-    std::size_t blanks = 0;
-    auto endRun = [&] {
-        for (std::size_t kept = (blanks + 7) / 8; kept > 0; --kept) {
-            line[out++] = ' ';
-        }
-        blanks = 0;
-    };
-    for (char c : line) {
-        if (c == '+' || c == '\t') {
-            continue;
-        }
-        if (c == ' ') {
-            ++blanks;
-            continue;
-        }
-        endRun();
-        line[out++] = c;
+// as ceil(k / 2), so three leave ceil(k / 8); done here in one sweep into
+// `out`, without a branch on the blank runs that fill a grid line (a run
+// of more than eight is rare).
+std::string_view CleanNodeLine(std::string_view line, std::vector<char>& out) {
+    if (out.size() < line.size() + 1) {
+        out.resize(line.size() + 1);
     }
-    endRun();
-    line.resize(out);
+    char* o = out.data();
+    std::size_t blanks = 0;
+    for (char c : line) {
+        if (c == '+' || c == '\t') [[unlikely]] {
+            continue;
+        }
+        bool blank = c == ' ';
+        std::size_t kept = blank ? 0 : (blanks + 7) / 8;
+        *o = ' ';
+        o += kept != 0;
+        if (kept > 1) [[unlikely]] {
+            std::fill(o, o + kept - 1, ' ');
+            o += kept - 1;
+        }
+        *o = c;
+        o += !blank;
+        blanks = blank ? blanks + 1 : 0;
+    }
+    std::size_t kept = (blanks + 7) / 8;
+    std::fill(o, o + kept, ' ');
+    o += kept;
+    return {out.data(), static_cast<std::size_t>(o - out.data())};
 }
 
 void CopyCleanedNodes(const std::string& srcPath, ScratchFile& scratch) {
@@ -68,13 +76,15 @@ void CopyCleanedNodes(const std::string& srcPath, ScratchFile& scratch) {
     TextWriter copy(scratch.Path(), TextWriter::Mode::Scratch);
     scratch.MarkCreated();
     source.DropHeader();
-    std::string line;
-    while (source.Text().ReadLine(line)) {
-        CleanNodeLine(line);
-        if (line.empty()) {
+    std::string_view line;
+    std::string storage;
+    std::vector<char> cleaned;
+    while (source.Text().ReadLineView(line, storage)) {
+        std::string_view node = CleanNodeLine(line, cleaned);
+        if (node.empty()) {
             break;
         }
-        copy.PutLine(line);
+        copy.PutLine(node);
     }
     copy.Close();
 }

@@ -139,6 +139,30 @@ bool TextReader::ReadLine(std::string& line) {
     }
 }
 
+bool TextReader::ReadLineView(std::string_view& line, std::string& storage) {
+    if (Peek() < 0) {
+        return false;
+    }
+    const char* begin = buffer_.get() + pos_;
+    const char* stop = buffer_.get() + end_;
+    const char* p = begin;
+    while (p != stop && *p != '\r' && *p != '\n') {
+        ++p;
+    }
+    // A CR that is the buffer's last byte may have its LF in the next
+    // fill, which would move the bytes under the view: copied instead.
+    if (p != stop && (*p == '\n' || p + 1 != stop)) {
+        line = {begin, static_cast<std::size_t>(p - begin)};
+        pos_ += static_cast<std::size_t>(p - begin);
+        pos_ += *p == '\r' && p[1] == '\n' ? 2 : 1;
+        ++line_;
+        return true;
+    }
+    ReadLine(storage);
+    line = storage;
+    return true;
+}
+
 bool TextReader::SkipLine(bool& empty) {
     if (Peek() < 0) {
         return false;

@@ -53,6 +53,9 @@ class TextReader {
     bool AtEnd() { return Peek() < 0; }
     // The next line without its line end; false at the end of the file.
     bool ReadLine(std::string& line);
+    // The same as a view, into the read buffer when the line lies whole in
+    // it and into `storage` otherwise; valid until the next read.
+    bool ReadLineView(std::string_view& line, std::string& storage);
     // The same without keeping the line: only whether it was empty.
     bool SkipLine(bool& empty);
     // Reads to the end of the file and counts the lines that hold
