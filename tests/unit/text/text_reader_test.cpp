@@ -4,10 +4,12 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <vector>
 
 #include "core/conversion_error.hpp"
 #include "support/test_support.hpp"
+#include "text/numbers.hpp"
 
 namespace ketrova {
 namespace {
@@ -123,6 +125,44 @@ INSTANTIATE_TEST_SUITE_P(
                       AnyCase{"4300000.125", true, 4300000.125, "4300000.125"},
                       AnyCase{"12abc,", false, 0, "12abc"}, AnyCase{"-,", false, 0, "-"},
                       AnyCase{"\"3\"", false, 0, "3"}));
+
+// Four fields read in one sweep give what four reads of any kind give,
+// line count included; where the sweep declines, nothing is consumed.
+class ShortDecimalSweep : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ShortDecimalSweep, AgreesWithFieldByFieldReading) {
+    TempDir dir;
+    // Each text at the start of the file and across the end of the buffer.
+    for (std::size_t padding : {std::size_t{0}, std::size_t{64 * 1024 - 20},
+                                std::size_t{64 * 1024 - 9}, std::size_t{64 * 1024 - 1}}) {
+        std::string path = dir.Write("in.txt", std::string(padding, '\n') + GetParam() + "\r\nend");
+        TextReader expected(path);
+        TextReader swept(path);
+        expected.SkipBlankLines();
+        swept.SkipBlankLines();
+        std::array<double, 4> values{};
+        std::array<PlainText, 4> texts{};
+        if (swept.ReadShortDecimals(4, values.data(), texts.data())) {
+            for (std::size_t i = 0; i < 4; ++i) {
+                AnyField field = expected.ReadAny();
+                ASSERT_TRUE(field.isNumber) << GetParam();
+                EXPECT_EQ(values[i], field.number) << GetParam() << " field " << i;
+                EXPECT_EQ(texts[i].size == 0 ? PlainNumber(values[i]) : texts[i].View(), field.text)
+                    << GetParam() << " field " << i;
+            }
+        }
+        EXPECT_EQ(swept.Line(), expected.Line()) << GetParam() << " after " << padding;
+        // Both go on from the same byte.
+        EXPECT_EQ(swept.ReadAny().text, expected.ReadAny().text) << GetParam();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Nodes, ShortDecimalSweep,
+                         ::testing::Values("       0        0  4300000.000  6100000.000", "1,2,3,4",
+                                           "1 2\r3\n4", "1 2 , 3 4 ,", "1 2 3\r\n\r\n4",
+                                           "1 2 3 1e5", "1 2 3 x", "1 2 3 \"4\"",
+                                           "-0 +.5 5. 0.00001", "1234567890123456 1 2 3",
+                                           "1 2 3 4.5.6", "1 2 3"));
 
 TEST(FreeFields, AFieldThatFailsLeavesTheTargetAsItWas) {
     TempDir dir;
