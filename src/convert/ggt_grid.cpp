@@ -17,10 +17,22 @@ bool BeginsWithNx(const GridField& field) {
 
 }  // namespace
 
+std::string_view GridField::Text() const {
+    if (plain.size != 0) {
+        return plain.View();
+    }
+    if (formatLater) {
+        text = PlainNumber(number);
+        formatLater = false;
+    }
+    return text;
+}
+
 void GridField::Assign(AnyField& field) {
     isNumber = field.isNumber;
     number = field.number;
     plain.size = 0;
+    formatLater = false;
     text.swap(field.text);
 }
 
@@ -36,6 +48,7 @@ void SetNumber(GridField& field, double value) {
     field.isNumber = true;
     field.number = value;
     field.plain.size = 0;
+    field.formatLater = false;
     field.text = PlainNumber(value);
 }
 
@@ -61,21 +74,23 @@ void PutPrintField(TextWriter& writer, const GridField& field) {
 namespace {
 
 // Four short decimals in the buffer, the usual node, in one sweep; false
-// when the record must be read field by field.
-bool ReadNode(TextReader& reader, GridRecord& record) {
+// when the record must be read field by field. Their texts are spelled
+// now when `spell`, formatted when asked for otherwise.
+bool ReadNode(TextReader& reader, GridRecord& record, bool spell) {
     std::array<double, 4> values;
     std::array<PlainText, 4> texts;
-    if (!reader.ReadShortDecimals(4, values.data(), texts.data())) {
+    if (!reader.ReadShortDecimals(4, values.data(), spell ? texts.data() : nullptr)) {
         return false;
     }
     for (std::size_t i = 0; i < record.field.size(); ++i) {
         GridField& field = record.field[i];
         field.isNumber = true;
         field.number = values[i];
-        field.plain = texts[i];
-        if (texts[i].size == 0) {
-            field.text = PlainNumber(values[i]);
+        field.plain.size = spell ? texts[i].size : 0;
+        if (field.plain.size != 0) {
+            field.plain = texts[i];
         }
+        field.formatLater = field.plain.size == 0;
     }
     return true;
 }
@@ -83,7 +98,7 @@ bool ReadNode(TextReader& reader, GridRecord& record) {
 }  // namespace
 
 void ReadGridRecord(TextReader& reader, GridRecord& record) {
-    if (ReadNode(reader, record)) {
+    if (ReadNode(reader, record, true)) {
         return;
     }
     for (GridField& field : record.field) {
@@ -108,7 +123,7 @@ bool GridReader::Read(GridRecord& record) {
         return false;
     }
     // A node read in one sweep cannot fail: straight into the record.
-    if (ReadNode(text_, record)) {
+    if (ReadNode(text_, record, false)) {
         return true;
     }
     try {

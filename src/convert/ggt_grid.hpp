@@ -15,15 +15,17 @@
 namespace ketrova {
 
 // One field of a grid record, read as a field of any kind. A number's
-// PlainNumber text is kept in place when its digits spell it, so the
-// millions of fields that grid passes read and never write cost no string.
+// text is always its PlainNumber: kept in place when its digits spell it,
+// or formatted only when asked for, so the millions of fields that grid
+// passes read and never write cost no string.
 struct GridField {
     bool isNumber = false;
     double number = 0;
-    PlainText plain;   // a number's text, when it has one here
-    std::string text;  // the text otherwise
+    PlainText plain;           // a number's text, when it has one here
+    mutable std::string text;  // the text otherwise
+    mutable bool formatLater = false;
 
-    std::string_view Text() const { return plain.size != 0 ? plain.View() : text; }
+    std::string_view Text() const;
     void Assign(AnyField& field);  // takes the field's text
 };
 
@@ -69,6 +71,7 @@ class GridReader {
     TextReader& Text() { return text_; }
 
     // False when the read failed and the record was left as it was.
+    // Numbers' texts are formatted when first asked for.
     bool Read(GridRecord& record);
     // Up to `count` reads into the record; reads past the end would change
     // nothing, so the skipping stops there.

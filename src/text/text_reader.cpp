@@ -454,7 +454,8 @@ bool TextReader::ReadShortDecimals(std::size_t count, double* values, PlainText*
             ++p;
         }
         fieldLine = line;
-        const char* end = ScanShortDecimal(p, stop, values[i], &texts[i]);
+        const char* end =
+            ScanShortDecimal(p, stop, values[i], texts != nullptr ? &texts[i] : nullptr);
         if (end == nullptr || end == stop || !IsTokenEnd(*end)) {
             return false;
         }

@@ -80,7 +80,8 @@ class TextReader {
     // `count` fields that are all short decimals (see ScanShortDecimal)
     // lying whole in the buffer, read as ReadAny would read them: their
     // values, and their PlainNumber texts where they spell them. False, and
-    // nothing read, when they are not: then read them one by one.
+    // nothing read, when they are not: then read them one by one. Without
+    // `texts`, only the values.
     bool ReadShortDecimals(std::size_t count, double* values, PlainText* texts);
 
     [[noreturn]] void Fail(std::int64_t line, std::string description) const;
