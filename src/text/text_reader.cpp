@@ -145,10 +145,11 @@ bool TextReader::ReadLineView(std::string_view& line, std::string& storage) {
     }
     const char* begin = buffer_.get() + pos_;
     const char* stop = buffer_.get() + end_;
-    const char* p = begin;
-    while (p != stop && *p != '\r' && *p != '\n') {
-        ++p;
-    }
+    // Line end to line end with memchr, as in CountContentLines.
+    const char* lf = static_cast<const char*>(std::memchr(begin, '\n', stop - begin));
+    const char* limit = lf != nullptr ? lf : stop;
+    const char* cr = static_cast<const char*>(std::memchr(begin, '\r', limit - begin));
+    const char* p = cr != nullptr ? cr : limit;
     // A CR that is the buffer's last byte may have its LF in the next
     // fill, which would move the bytes under the view: copied instead.
     if (p != stop && (*p == '\n' || p + 1 != stop)) {

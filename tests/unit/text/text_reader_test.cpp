@@ -340,6 +340,18 @@ TEST(ContentLines, AgreeWithWholeLineReading) {
         while (skipper.SkipLine(empty)) {
             skipped.push_back(empty);
         }
+        // And so does reading them as views.
+        TextReader viewer(path);
+        std::string_view view;
+        std::string storage;
+        std::size_t index = 0;
+        while (viewer.ReadLineView(view, storage)) {
+            ASSERT_LT(index, kept.size()) << "round " << round;
+            EXPECT_EQ(view, kept[index]) << "round " << round << ", line " << index;
+            ++index;
+        }
+        EXPECT_EQ(index, kept.size()) << "round " << round;
+        EXPECT_EQ(viewer.Line(), lastLine) << "round " << round;
         ASSERT_EQ(skipped.size(), kept.size()) << "round " << round;
         for (std::size_t i = 0; i < kept.size(); ++i) {
             EXPECT_EQ(skipped[i], kept[i].empty()) << "round " << round << ", line " << i;
