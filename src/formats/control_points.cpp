@@ -1,5 +1,7 @@
 #include "formats/control_points.hpp"
 
+#include <array>
+
 #include "text/text_reader.hpp"
 #include "text/text_writer.hpp"
 
@@ -25,6 +27,20 @@ bool ReadTicRecord(TextReader& reader, TicRecord& record) {
     reader.SkipBlankLines();
     if (reader.AtEnd()) {
         return false;
+    }
+    // The usual record, four short decimals on one line, in one sweep.
+    std::array<double, 4> values;
+    std::array<PlainText, 4> texts;
+    if (reader.ReadShortDecimals(4, values.data(), texts.data())) {
+        record.x = values[0];
+        record.y = values[1];
+        record.mapX = values[2];
+        record.mapY = values[3];
+        record.xText = texts[0];
+        record.yText = texts[1];
+        record.mapXText = texts[2];
+        record.mapYText = texts[3];
+        return true;
     }
     record.x = NextNumber(reader, &record.xText);
     record.y = NextNumber(reader, &record.yText);
