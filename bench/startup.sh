@@ -37,6 +37,18 @@ awk -v k="$k_best" -v t="$t_best" -v r="$runs" 'BEGIN {
     printf "best: ketrova --version %.0f us, true %.0f us a run: %.2f (target at most 1.30)\n",
         k / r, t / r, k / t }'
 
+# perf stat, where it runs, counts the same without the shell's own forks.
+if command -v perf >/dev/null && perf stat -r 2 /bin/true >/dev/null 2>&1; then
+    elapsed() { perf stat -r "$runs" "$@" 2>&1 >/dev/null | awk '/seconds time elapsed/ { print $1 * 1e6 }'; }
+    for round in 1 2 3; do
+        k=$(elapsed "$ketrova" --version)
+        t=$(elapsed /bin/true)
+        awk -v n="$round" -v k="$k" -v t="$t" 'BEGIN {
+            printf "perf stat round %d: ketrova --version %.0f us, true %.0f us, ratio %.2f\n",
+                n, k, t, k / t }'
+    done
+fi
+
 # Which field libraries a run loads.
 loaded() {
     LD_DEBUG=files "$@" 2>&1 >/dev/null | awk '
