@@ -71,5 +71,6 @@ check "TIC to TIC, reprojected" "$ketrova" convert "$s/zone12.tic" "$work/b.tic"
 check "TAB to TFW" "$ketrova" convert "$s/sheet1.tab" "$work/a.tfw" --pixel-size 35 \
     --scratch "$work/s2"
 check "MET (ODL) to RSF" "$ketrova" convert "$s/aster_scene.met" "$work/b.rsf" --scratch "$work/s3"
-xml=$(ls "$root"/tests/data/met/*.hdf.xml | head -1)
+xmls=("$root"/tests/data/met/*.hdf.xml)
+xml=${xmls[0]}
 check "MET (ECS XML) to POLY" "$ketrova" convert "$xml" "$work/c.poly" --scratch "$work/s4"
