@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# TIC to RSF throughput: ketrova beside cat (the floor) and an awk program
-# that writes the same rows, on one deterministic TIC, in one run. Each
-# figure is the best of three runs.
-# Usage: bench/tic_to_rsf.sh [POINTS]   (default 1000000)
+# TIC to RSF beside a plain C++ program that writes the same bytes
+# (bench/tic_rsf_reference.cpp, built here with g++ -O2 -march=native) and
+# cat of the same file, in one run. The two outputs are compared byte for
+# byte first. Three rounds, ketrova and the reference taking turns; each
+# figure is the best of its three, and the ratio is taken of the bests.
+# Usage: bench/tic_to_rsf.sh [POINTS]   (default 4000000)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-points=${1:-1000000}
+points=${1:-4000000}
 build="$root/build/default"
 if [ ! -f "$build/build.ninja" ]; then
     "$root/scripts/bootstrap"
@@ -21,46 +23,48 @@ else
     work=$(mktemp -d)
 fi
 trap 'rm -rf "$work"' EXIT
+g++ -std=c++20 -O2 -march=native -o "$work/reference" "$root/bench/tic_rsf_reference.cpp"
 "$build/make_tic" "$points" >"$work/in.tic"
 bytes=$(stat -c %s "$work/in.tic")
 
-# The same rows as ketrova writes: two passes, blank lines not counted,
-# |y|, %.15G, negative zero written 0.
-awk_rsf() {
-    LC_ALL=C awk 'NR == FNR { if ($0 ~ /[^ \t]/) n++; next }
-        FNR == 1 { printf "2 %d\r\n", n }
-        NF >= 4 { y = $2 + 0; if (y < 0) y = -y; if (y == 0) y = 0
-                  printf "\"%d\" %.15G %.15G 0.00 %.15G %.15G 0.00 1\r\n", ++p, y, $1, $4, $3 }' \
-        RS='\r\n' "$1" "$1" >"$2"
+"$build/ketrova" convert "$work/in.tic" "$work/out.rsf"
+"$work/reference" "$work/in.tic" "$work/reference.rsf"
+if ! cmp -s "$work/out.rsf" "$work/reference.rsf"; then
+    echo "the reference wrote other bytes than ketrova: no comparison" >&2
+    exit 1
+fi
+
+# Wall-clock microseconds of one run of a command.
+micros() {
+    local start end
+    start=$(date +%s%N)
+    "$@" >/dev/null
+    end=$(date +%s%N)
+    echo $(((end - start) / 1000))
 }
 
-# Best wall-clock seconds of three runs of a command.
-best_of_three() {
-    local best="" start end
-    for _ in 1 2 3; do
-        start=$(date +%s%N)
-        "$@" >/dev/null
-        end=$(date +%s%N)
-        local took=$(((end - start) / 1000))
-        if [ -z "$best" ] || [ "$took" -lt "$best" ]; then best=$took; fi
-    done
-    awk -v us="$best" 'BEGIN { printf "%.4f", us / 1e6 }'
-}
-
-ketrova_s=$(best_of_three "$build/ketrova" convert "$work/in.tic" "$work/out.rsf")
-cat_s=$(best_of_three cat "$work/in.tic")
-awk_s=$(best_of_three awk_rsf "$work/in.tic" "$work/awk.rsf")
+k_best="" r_best="" c_best=""
+lower() { if [ -z "$1" ] || [ "$2" -lt "$1" ]; then echo "$2"; else echo "$1"; fi; }
+for round in 1 2 3; do
+    k=$(micros "$build/ketrova" convert "$work/in.tic" "$work/out.rsf")
+    r=$(micros "$work/reference" "$work/in.tic" "$work/reference.rsf")
+    c=$(micros cat "$work/in.tic")
+    k_best=$(lower "$k_best" "$k")
+    r_best=$(lower "$r_best" "$r")
+    c_best=$(lower "$c_best" "$c")
+    awk -v n="$round" -v k="$k" -v r="$r" 'BEGIN {
+        printf "round %d: ketrova %.3f s, reference %.3f s, ratio %.2f\n", n, k / 1e6, r / 1e6, k / r }'
+done
 /usr/bin/time -f '%M' -o "$work/peak" "$build/ketrova" convert "$work/in.tic" "$work/out.rsf"
 peak_kib=$(cat "$work/peak")
-cmp -s "$work/out.rsf" "$work/awk.rsf" || echo "warning: awk wrote other rows than ketrova" >&2
 
-awk -v b="$bytes" -v k="$ketrova_s" -v c="$cat_s" -v a="$awk_s" -v m="$peak_kib" -v n="$points" '
-function rate(s) { return s > 0 ? b / 1e6 / s : 0 }
+awk -v b="$bytes" -v k="$k_best" -v r="$r_best" -v c="$c_best" -v m="$peak_kib" -v n="$points" '
+function rate(us) { return us > 0 ? b / us : 0 }
 BEGIN {
     printf "input: %d points, %.1f MB\n", n, b / 1e6
-    printf "ketrova  %7.3f s  %7.1f MB/s  peak memory %d KiB\n", k, rate(k), m
-    printf "cat      %7.3f s  %7.1f MB/s\n", c, rate(c)
-    printf "awk      %7.3f s  %7.1f MB/s\n", a, rate(a)
-    printf "ketrova: %.1f times faster than awk, %.1f times the time of cat\n", a / k, k / c
-    printf "targets: at least 100 MB/s, at least 10 times awk, peak under 10240 KiB\n"
+    printf "ketrova    %7.3f s  %7.1f MB/s  peak memory %d KiB\n", k / 1e6, rate(k), m
+    printf "reference  %7.3f s  %7.1f MB/s\n", r / 1e6, rate(r)
+    printf "cat        %7.3f s  %7.1f MB/s\n", c / 1e6, rate(c)
+    printf "ketrova / reference: %.2f (target at most 1.30); peak %s 10240 KiB\n", k / r,
+        m < 10240 ? "under" : "NOT under"
 }'

@@ -1,10 +1,12 @@
 #include "convert/ggt.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "convert/ggt_grid.hpp"
 #include "formats/control_points.hpp"
@@ -38,29 +40,35 @@ std::optional<std::int64_t> BandCount(std::string_view gridSizeText) {
 
 // Plus signs and tabs go, then three passes that turn every pair of blanks
 // into one, as the grids' writers expect. A pass leaves a run of k blanks
-// as ceil(k / 2), so three leave ceil(k / 8); done here in one sweep.
-void CleanNodeLine(std::string& line) {
-    std::size_t out = 0;
-    std::size_t blanks = 0;
-    auto endRun = [&] {
-        for (std::size_t kept = (blanks + 7) / 8; kept > 0; --kept) {
-            line[out++] = ' ';
-        }
-        blanks = 0;
-    };
-    for (char c : line) {
-        if (c == '+' || c == '\t') {
-            continue;
-        }
-        if (c == ' ') {
-            ++blanks;
-            continue;
-        }
-        endRun();
-        line[out++] = c;
+// as ceil(k / 2), so three leave ceil(k / 8); done here in one sweep into
+// `out`, without a branch on the blank runs that fill a grid line (a run
+// of more than eight is rare).
+std::string_view CleanNodeLine(std::string_view line, std::vector<char>& out) {
+    if (out.size() < line.size() + 1) {
+        out.resize(line.size() + 1);
     }
-    endRun();
-    line.resize(out);
+    char* o = out.data();
+    std::size_t blanks = 0;
+    for (char c : line) {
+        if (c == '+' || c == '\t') [[unlikely]] {
+            continue;
+        }
+        bool blank = c == ' ';
+        std::size_t kept = blank ? 0 : (blanks + 7) / 8;
+        *o = ' ';
+        o += kept != 0;
+        if (kept > 1) [[unlikely]] {
+            std::fill(o, o + kept - 1, ' ');
+            o += kept - 1;
+        }
+        *o = c;
+        o += !blank;
+        blanks = blank ? blanks + 1 : 0;
+    }
+    std::size_t kept = (blanks + 7) / 8;
+    std::fill(o, o + kept, ' ');
+    o += kept;
+    return {out.data(), static_cast<std::size_t>(o - out.data())};
 }
 
 void CopyCleanedNodes(const std::string& srcPath, ScratchFile& scratch) {
@@ -68,13 +76,15 @@ void CopyCleanedNodes(const std::string& srcPath, ScratchFile& scratch) {
     TextWriter copy(scratch.Path(), TextWriter::Mode::Scratch);
     scratch.MarkCreated();
     source.DropHeader();
-    std::string line;
-    while (source.Text().ReadLine(line)) {
-        CleanNodeLine(line);
-        if (line.empty()) {
+    std::string_view line;
+    std::string storage;
+    std::vector<char> cleaned;
+    while (source.Text().ReadLineView(line, storage)) {
+        std::string_view node = CleanNodeLine(line, cleaned);
+        if (node.empty()) {
             break;
         }
-        copy.PutLine(line);
+        copy.PutLine(node);
     }
     copy.Close();
 }
@@ -97,17 +107,17 @@ class NodeCopyReader {
         return true;
     }
 
-    double Number(const AnyField& field) const {
+    double Number(const GridField& field) const {
         if (!field.isNumber) {
             throw ConversionError(srcPath_, recordLine_ + kHeaderLineCount,
-                                  "not a number: " + QuoteForMessage(field.text));
+                                  "not a number: " + QuoteForMessage(field.Text()));
         }
         return field.number;
     }
 
-    [[noreturn]] void OutOfRange(const AnyField& field) const {
+    [[noreturn]] void OutOfRange(const GridField& field) const {
         throw ConversionError(srcPath_, recordLine_ + kHeaderLineCount,
-                              "number out of range: " + QuoteForMessage(field.text));
+                              "number out of range: " + QuoteForMessage(field.Text()));
     }
 
   private:
@@ -116,32 +126,62 @@ class NodeCopyReader {
     std::int64_t recordLine_ = 0;
 };
 
+// Raises `largest` to the record's column; a column that is not a number,
+// or too large, is an error.
+void RaiseToColumn(const NodeCopyReader& nodes, const GridRecord& record, std::int64_t& largest) {
+    double column = nodes.Number(record.field[0]);
+    if (column > static_cast<double>(largest) && !ToInteger(column, largest)) {
+        nodes.OutOfRange(record.field[0]);
+    }
+}
+
 std::int64_t LargestColumn(const ScratchFile& scratch, const std::string& srcPath) {
     NodeCopyReader nodes(scratch.Path(), srcPath);
     GridRecord record;
     std::int64_t largest = 0;
     while (nodes.Next(record)) {
-        double column = nodes.Number(record.field[0]);
-        if (column > static_cast<double>(largest) && !ToInteger(column, largest)) {
-            nodes.OutOfRange(record.field[0]);
-        }
+        RaiseToColumn(nodes, record, largest);
     }
     return largest;
 }
 
-void WriteTicLines(const ScratchFile& scratch, const ConversionJob& job, bool invert,
-                   std::int64_t largestColumn) {
+void PutTicLine(TextWriter& tic, const GridRecord& record, std::string_view row) {
+    const auto& f = record.field;
+    tic.Put(f[0].Text()).Put(' ').Put(row);
+    tic.Put(' ').Put(f[3].Text()).Put(' ').Put(f[2].Text()).EndLine();
+}
+
+// Rows counted from the bottom need the largest column before the first
+// line: a pass of its own.
+void WriteInvertedTicLines(const ScratchFile& scratch, const ConversionJob& job) {
+    std::int64_t largestColumn = LargestColumn(scratch, job.SrcPath);
     NodeCopyReader nodes(scratch.Path(), job.SrcPath);
     TextWriter tic(job.DstPath);
     GridRecord record;
     while (nodes.Next(record)) {
-        const auto& f = record.field;
         // The row is checked before the line begins: no half line is left.
-        std::string row = invert
-                              ? PlainNumber(static_cast<double>(largestColumn) - nodes.Number(f[1]))
-                              : f[1].text;
-        tic.Put(f[0].text).Put(' ').Put(row);
-        tic.Put(' ').Put(f[3].text).Put(' ').Put(f[2].text).EndLine();
+        PutTicLine(tic, record,
+                   PlainNumber(static_cast<double>(largestColumn) - nodes.Number(record.field[1])));
+    }
+    tic.Close();
+}
+
+// Rows as they stand: the columns are checked in the same pass that writes
+// the lines, and an error drops what was written, as if it had been found
+// before the first line.
+void WriteTicLines(const ScratchFile& scratch, const ConversionJob& job) {
+    NodeCopyReader nodes(scratch.Path(), job.SrcPath);
+    TextWriter tic(job.DstPath);
+    GridRecord record;
+    std::int64_t largest = 0;
+    try {
+        while (nodes.Next(record)) {
+            RaiseToColumn(nodes, record, largest);
+            PutTicLine(tic, record, record.field[1].Text());
+        }
+    } catch (...) {
+        tic.Discard();
+        throw;
     }
     tic.Close();
 }
@@ -158,9 +198,9 @@ struct RowScan {
 // empty line.
 std::int64_t ReadNodeCount(GridReader& grid) {
     std::int64_t count = 0;
-    std::string line;
-    while (grid.Text().ReadLine(line)) {
-        if (!line.empty()) {
+    bool empty = false;
+    while (grid.Text().SkipLine(empty)) {
+        if (!empty) {
             continue;
         }
         std::array<std::int64_t, 2> names{};
@@ -182,8 +222,8 @@ RowScan ScanRows(GridReader& grid, std::int64_t maxColumn) {
     grid.Read(next);
     FindFirstRowEnd(grid, scan.rowEnd, maxColumn);
     grid.Read(next);
-    const AnyField& row = scan.rowEnd.field[1];
-    const AnyField& nextRow = next.field[1];
+    const GridField& row = scan.rowEnd.field[1];
+    const GridField& nextRow = next.field[1];
     if (row.isNumber && nextRow.isNumber) {
         std::int64_t step = 0;
         if (ToInteger(std::fabs(nextRow.number - row.number), step)) {
@@ -224,7 +264,7 @@ void WriteSamples(GridReader& grid, ScratchFile& scratch, RowScan& scan, std::in
                               " of " + std::to_string(bands));
             }
             grid.Read(record);
-            for (const AnyField& field : record.field) {
+            for (const GridField& field : record.field) {
                 PutPrintField(samples, field);
             }
             samples.EndLine();
@@ -252,8 +292,8 @@ void WriteRsfRows(const ScratchFile& scratch, const std::string& dstPath, std::i
     for (std::int64_t label = 1; label <= count; ++label) {
         samples.Read(record);
         const auto& f = record.field;
-        rsf.Put('"').PutInteger(label).Put("\" ").Put(f[1].text).Put(' ').Put(f[0].text);
-        rsf.Put(" 0.00 ").Put(f[3].text).Put(' ').Put(f[2].text).Put(" 0.00 1").EndLine();
+        rsf.Put('"').PutInteger(label).Put("\" ").Put(f[1].Text()).Put(' ').Put(f[0].Text());
+        rsf.Put(" 0.00 ").Put(f[3].Text()).Put(' ').Put(f[2].Text()).Put(" 0.00 1").EndLine();
     }
     rsf.Close();
 }
@@ -267,8 +307,11 @@ bool GridSizeAccepted(std::string_view gridSizeText) {
 void ConvertGgtToTic(ConversionJob& job, const ConversionOptions& options) {
     ScratchFile scratch(job.TempFilePath);
     CopyCleanedNodes(job.SrcPath, scratch);
-    std::int64_t largestColumn = LargestColumn(scratch, job.SrcPath);
-    WriteTicLines(scratch, job, options.Invert, largestColumn);
+    if (options.Invert) {
+        WriteInvertedTicLines(scratch, job);
+    } else {
+        WriteTicLines(scratch, job);
+    }
 }
 
 void ConvertGgtToRsf(ConversionJob& job, const ConversionOptions& options) {

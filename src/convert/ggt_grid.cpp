@@ -11,27 +11,48 @@ namespace {
 
 constexpr int kHeaderLines = 4;
 
-bool BeginsWithNx(const AnyField& field) {
-    return !field.isNumber && field.text.starts_with("NX");
+bool BeginsWithNx(const GridField& field) {
+    return !field.isNumber && field.Text().starts_with("NX");
 }
 
 }  // namespace
 
-bool FieldEquals(const AnyField& field, double value) {
+std::string_view GridField::Text() const {
+    if (plain.size != 0) {
+        return plain.View();
+    }
+    if (formatLater) {
+        text = PlainNumber(number);
+        formatLater = false;
+    }
+    return text;
+}
+
+void GridField::Assign(AnyField& field) {
+    isNumber = field.isNumber;
+    number = field.number;
+    plain.size = 0;
+    formatLater = false;
+    text.swap(field.text);
+}
+
+bool FieldEquals(const GridField& field, double value) {
     return field.isNumber && field.number == value;
 }
 
-bool FieldGreater(const AnyField& field, double value) {
+bool FieldGreater(const GridField& field, double value) {
     return field.isNumber && field.number > value;
 }
 
-void SetNumber(AnyField& field, double value) {
+void SetNumber(GridField& field, double value) {
     field.isNumber = true;
     field.number = value;
+    field.plain.size = 0;
+    field.formatLater = false;
     field.text = PlainNumber(value);
 }
 
-void RaiseTo(std::int64_t& largest, const AnyField& field) {
+void RaiseTo(std::int64_t& largest, const GridField& field) {
     std::int64_t rounded = 0;
     if (FieldGreater(field, static_cast<double>(largest)) && ToInteger(field.number, rounded)) {
         largest = rounded;
@@ -42,17 +63,48 @@ bool IsNode(const GridRecord& record, double column, double row) {
     return FieldEquals(record.field[0], column) && FieldEquals(record.field[1], row);
 }
 
-void PutPrintField(TextWriter& writer, const AnyField& field) {
+void PutPrintField(TextWriter& writer, const GridField& field) {
     if (field.isNumber) {
         writer.PutPrint(field.number);
     } else {
-        writer.Put(field.text);
+        writer.Put(field.Text());
     }
 }
 
+namespace {
+
+// Four short decimals in the buffer, the usual node, in one sweep; false
+// when the record must be read field by field. Their texts are spelled
+// now when `spell`, formatted when asked for otherwise.
+bool ReadNode(TextReader& reader, GridRecord& record, bool spell) {
+    std::array<double, 4> values;
+    std::array<PlainText, 4> texts;
+    if (!reader.ReadShortDecimals(4, values.data(), spell ? texts.data() : nullptr)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < record.field.size(); ++i) {
+        GridField& field = record.field[i];
+        field.isNumber = true;
+        field.number = values[i];
+        field.plain.size = spell ? texts[i].size : 0;
+        if (field.plain.size != 0) {
+            field.plain = texts[i];
+        }
+        field.formatLater = field.plain.size == 0;
+    }
+    return true;
+}
+
+}  // namespace
+
 void ReadGridRecord(TextReader& reader, GridRecord& record) {
-    for (AnyField& field : record.field) {
-        field = reader.ReadAny();
+    if (ReadNode(reader, record, true)) {
+        return;
+    }
+    for (GridField& field : record.field) {
+        AnyField any;
+        reader.ReadAny(any);
+        field.Assign(any);
     }
 }
 
@@ -70,21 +122,21 @@ bool GridReader::Read(GridRecord& record) {
     if (text_.AtEnd()) {
         return false;
     }
+    // A node read in one sweep cannot fail: straight into the record.
+    if (ReadNode(text_, record, false)) {
+        return true;
+    }
     try {
-        ReadGridRecord(text_, pending_);
+        for (AnyField& field : pending_) {
+            text_.ReadAny(field);
+        }
     } catch (const ReadFailure&) {
         throw;
     } catch (const ConversionError&) {
         return false;
     }
-    // Swapped field by field: the texts trade buffers instead of moving
-    // through a temporary, and this is the inner loop of every grid pass.
     for (std::size_t i = 0; i < record.field.size(); ++i) {
-        AnyField& to = record.field[i];
-        AnyField& from = pending_.field[i];
-        to.isNumber = from.isNumber;
-        to.number = from.number;
-        to.text.swap(from.text);
+        record.field[i].Assign(pending_[i]);
     }
     return true;
 }
@@ -96,8 +148,8 @@ void GridReader::SkipRecords(GridRecord& record, std::int64_t count) {
 }
 
 void GridReader::SkipLines(std::int64_t count) {
-    std::string line;
-    for (std::int64_t i = 0; i < count && text_.ReadLine(line); ++i) {
+    bool empty = false;
+    for (std::int64_t i = 0; i < count && text_.SkipLine(empty); ++i) {
     }
 }
 

@@ -5,33 +5,50 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/conversion_error.hpp"
+#include "text/numbers.hpp"
 #include "text/text_reader.hpp"
 #include "text/text_writer.hpp"
 
 namespace ketrova {
 
+// One field of a grid record, read as a field of any kind. A number's
+// text is always its PlainNumber: kept in place when its digits spell it,
+// or formatted only when asked for, so the millions of fields that grid
+// passes read and never write cost no string.
+struct GridField {
+    bool isNumber = false;
+    double number = 0;
+    PlainText plain;           // a number's text, when it has one here
+    mutable std::string text;  // the text otherwise
+    mutable bool formatLater = false;
+
+    std::string_view Text() const;
+    void Assign(AnyField& field);  // takes the field's text
+};
+
 // One GGT record: four fields of any kind. A node holds its image column,
 // image row and two map coordinates; the header and the trailer, read the
 // same way, give records of text.
 struct GridRecord {
-    std::array<AnyField, 4> field;
+    std::array<GridField, 4> field;
 };
 
 // A text field is neither equal to nor greater than any number, so no
 // search stops on one.
-bool FieldEquals(const AnyField& field, double value);
-bool FieldGreater(const AnyField& field, double value);
-void SetNumber(AnyField& field, double value);
+bool FieldEquals(const GridField& field, double value);
+bool FieldGreater(const GridField& field, double value);
+void SetNumber(GridField& field, double value);
 // Raises `largest` to the field rounded half to even when the field is a
 // greater number that fits.
-void RaiseTo(std::int64_t& largest, const AnyField& field);
+void RaiseTo(std::int64_t& largest, const GridField& field);
 bool IsNode(const GridRecord& record, double column, double row);
 
 // A number in PrintNumber form, a text field unchanged: how grid fields go
 // into the scratch file.
-void PutPrintField(TextWriter& writer, const AnyField& field);
+void PutPrintField(TextWriter& writer, const GridField& field);
 
 // The next four fields; a failure is a ConversionError.
 void ReadGridRecord(TextReader& reader, GridRecord& record);
@@ -54,6 +71,7 @@ class GridReader {
     TextReader& Text() { return text_; }
 
     // False when the read failed and the record was left as it was.
+    // Numbers' texts are formatted when first asked for.
     bool Read(GridRecord& record);
     // Up to `count` reads into the record; reads past the end would change
     // nothing, so the skipping stops there.
@@ -91,7 +109,7 @@ class GridReader {
 
   private:
     TextReader text_;
-    GridRecord pending_;
+    std::array<AnyField, 4> pending_;
 };
 
 // The largest image column and row of the nodes, up to the end of the

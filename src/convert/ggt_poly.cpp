@@ -26,8 +26,8 @@ std::int64_t ReadEdgeStep(GridReader& grid, std::int64_t maxColumn) {
     grid.Read(first);
     grid.Read(second);
     std::int64_t edgeStep = 0;
-    const AnyField& a = first.field[0];
-    const AnyField& b = second.field[0];
+    const GridField& a = first.field[0];
+    const GridField& b = second.field[0];
     if (a.isNumber && b.isNumber && a.number != b.number) {
         double columnStep = std::fabs(a.number - b.number);
         double step = (static_cast<double>(maxColumn) - a.number) / columnStep / kEdgeSamples;
@@ -42,7 +42,7 @@ std::int64_t ReadEdgeStep(GridReader& grid, std::int64_t maxColumn) {
     return edgeStep;
 }
 
-void PutCoordinates(TextWriter& writer, const AnyField& x, const AnyField& y) {
+void PutCoordinates(TextWriter& writer, const GridField& x, const GridField& y) {
     PutPrintField(writer, x);
     writer.EndLine();
     PutPrintField(writer, y);
@@ -67,7 +67,7 @@ void WriteTopEdge(GridReader& grid, ScratchFile& scratch, Outline& outline) {
     grid.DropHeader();
     GridRecord& record = outline.record;
     grid.Read(record);
-    const AnyField& column = record.field[0];
+    const GridField& column = record.field[0];
     std::int64_t rounded = 0;
     if (column.isNumber && ToInteger(column.number, rounded)) {
         outline.firstColumn = rounded;
@@ -106,7 +106,7 @@ void AppendBottomEdge(GridReader& grid, const ScratchFile& scratch, Outline& out
     TextWriter vertices(scratch.Path(), TextWriter::Mode::Append);
     double row = static_cast<double>(outline.extent.maxRow);
     GridRecord& record = outline.record;
-    std::array<std::array<AnyField, 2>, kEdgeSamples> samples;
+    std::array<std::array<GridField, 2>, kEdgeSamples> samples;
     for (int k = 0; k < kEdgeSamples; ++k) {
         SetNumber(record.field[1], 0);
         grid.ReadUntil(

@@ -1,6 +1,6 @@
 #include "formats/control_points.hpp"
 
-#include <cstring>
+#include <array>
 
 #include "text/text_reader.hpp"
 #include "text/text_writer.hpp"
@@ -35,6 +35,20 @@ bool ReadTicRecord(TextReader& reader, TicRecord& record) {
     reader.SkipBlankLines();
     if (reader.AtEnd()) {
         return false;
+    }
+    // The usual record, four short decimals on one line, in one sweep.
+    std::array<double, 4> values;
+    std::array<PlainText, 4> texts;
+    if (reader.ReadShortDecimals(4, values.data(), texts.data())) {
+        record.x = values[0];
+        record.y = values[1];
+        record.mapX = values[2];
+        record.mapY = values[3];
+        record.xText = texts[0];
+        record.yText = texts[1];
+        record.mapXText = texts[2];
+        record.mapYText = texts[3];
+        return true;
     }
     record.x = NextNumber(reader, &record.xText);
     record.y = NextNumber(reader, &record.yText);
@@ -98,16 +112,16 @@ void WriteRsfRow(TextWriter& writer, const RsfRecord& point) {
 }
 
 void WriteRsfRow(TextWriter& writer, std::int64_t label, const TicRecord& point) {
-    PlainText row = point.yText;
-    double y = point.y;
-    if (y < 0) {
-        y = -y;
-        if (row.size != 0) {
-            // "-12.5" read as -12.5 is "12.5" negated.
-            std::memmove(row.text, row.text + 1, --row.size);
-        }
+    writer.Put('"').PutInteger(label).Put("\" ");
+    if (point.y >= 0) {
+        writer.PutPlain(point.y, point.yText);
+    } else if (point.yText.size != 0) {
+        // "-12.5" read as -12.5 is "12.5" negated.
+        writer.Put(point.yText.View().substr(1));
+    } else {
+        writer.PutPlain(-point.y);
     }
-    writer.Put('"').PutInteger(label).Put("\" ").PutPlain(y, row).Put(' ');
+    writer.Put(' ');
     writer.PutPlain(point.x, point.xText).Put(" 0.00 ").PutPlain(point.mapY, point.mapYText);
     writer.Put(' ').PutPlain(point.mapX, point.mapXText).Put(" 0.00 1").EndLine();
 }

@@ -86,6 +86,25 @@ struct ShortDecimal {
     bool point = false;
 };
 
+// Up to 31 bytes in at most two overlapping moves of a fixed size: a
+// call to memcpy for a few digits costs more than the copy.
+void CopyShort(char* out, const char* from, std::size_t size) {
+    if (size >= 16) {
+        std::memcpy(out, from, 16);
+        std::memcpy(out + size - 16, from + size - 16, 16);
+    } else if (size >= 8) {
+        std::memcpy(out, from, 8);
+        std::memcpy(out + size - 8, from + size - 8, 8);
+    } else if (size >= 4) {
+        std::memcpy(out, from, 4);
+        std::memcpy(out + size - 4, from + size - 4, 4);
+    } else {
+        for (std::size_t i = 0; i < size; ++i) {
+            out[i] = from[i];
+        }
+    }
+}
+
 // PlainNumber of a short decimal's value, cut from its own text: a decimal
 // of at most 15 significant digits in %G's fixed range is exactly what
 // %.15G prints for the double nearest to it, because no other such decimal
@@ -122,7 +141,7 @@ void SpellShortDecimal(const char* begin, const char* end, bool negative,
     if (*begin == '.') {
         *out++ = '0';
     }
-    std::memcpy(out, begin, static_cast<std::size_t>(end - begin));
+    CopyShort(out, begin, static_cast<std::size_t>(end - begin));
     plain.size = static_cast<std::uint8_t>(out + (end - begin) - plain.text);
 }
 
@@ -183,7 +202,11 @@ const char* ScanShortDecimal(const char* begin, const char* limit, double& value
         return nullptr;
     }
     ShortDecimal decimal{mantissa, decimals, point != nullptr};
-    double magnitude = static_cast<double>(mantissa) / kExactPowersOfTen[decimals];
+    // An integer needs no division: its conversion is already exact.
+    double magnitude = static_cast<double>(mantissa);
+    if (decimals != 0) {
+        magnitude /= kExactPowersOfTen[decimals];
+    }
     value = negative ? -magnitude : magnitude;
     if (plain != nullptr) {
         plain->size = 0;

@@ -139,6 +139,58 @@ bool TextReader::ReadLine(std::string& line) {
     }
 }
 
+bool TextReader::ReadLineView(std::string_view& line, std::string& storage) {
+    if (Peek() < 0) {
+        return false;
+    }
+    const char* begin = buffer_.get() + pos_;
+    const char* stop = buffer_.get() + end_;
+    // Line end to line end with memchr, as in CountContentLines.
+    const char* lf = static_cast<const char*>(std::memchr(begin, '\n', stop - begin));
+    const char* limit = lf != nullptr ? lf : stop;
+    const char* cr = static_cast<const char*>(std::memchr(begin, '\r', limit - begin));
+    const char* p = cr != nullptr ? cr : limit;
+    // A CR that is the buffer's last byte may have its LF in the next
+    // fill, which would move the bytes under the view: copied instead.
+    if (p != stop && (*p == '\n' || p + 1 != stop)) {
+        line = {begin, static_cast<std::size_t>(p - begin)};
+        pos_ += static_cast<std::size_t>(p - begin);
+        pos_ += *p == '\r' && p[1] == '\n' ? 2 : 1;
+        ++line_;
+        return true;
+    }
+    ReadLine(storage);
+    line = storage;
+    return true;
+}
+
+bool TextReader::SkipLine(bool& empty) {
+    if (Peek() < 0) {
+        return false;
+    }
+    std::size_t length = 0;
+    for (;;) {
+        if (pos_ == end_ && !Fill()) {
+            empty = length == 0;
+            return true;
+        }
+        const char* begin = buffer_.get() + pos_;
+        const char* stop = buffer_.get() + end_;
+        const char* p = begin;
+        while (p != stop && *p != '\r' && *p != '\n') {
+            ++p;
+        }
+        length += static_cast<std::size_t>(p - begin);
+        CheckLength(length);
+        pos_ += static_cast<std::size_t>(p - begin);
+        if (p != stop) {
+            ConsumeLineEnd();
+            empty = length == 0;
+            return true;
+        }
+    }
+}
+
 std::int64_t TextReader::CountContentLines() {
     // This pass runs over every byte of large tables, so it hops from line
     // end to line end with memchr and looks closer only at a line that does
@@ -186,19 +238,32 @@ std::int64_t TextReader::CountContentLines() {
 }
 
 void TextReader::SkipBlankLines() {
-    for (int c = Peek(); IsBlank(c) || IsLineEnd(c); c = Peek()) {
-        if (IsLineEnd(c)) {
-            ConsumeLineEnd();
-        } else {
-            Get();
+    // Called before every field of a control-point table: stays in the
+    // buffer for all but a line end that may continue in the next fill.
+    do {
+        while (pos_ != end_) {
+            char c = buffer_[pos_];
+            if (IsBlank(c)) {
+                ++pos_;
+            } else if (c == '\n') {
+                ++pos_;
+                ++line_;
+            } else if (c == '\r') {
+                ConsumeLineEnd();
+            } else {
+                return;
+            }
         }
-    }
+    } while (Fill());
 }
 
 void TextReader::SkipBlanks() {
-    while (IsBlank(Peek())) {
-        Get();
-    }
+    // Runs of padding are common in grids: step over them in the buffer.
+    do {
+        while (pos_ != end_ && IsBlank(buffer_[pos_])) {
+            ++pos_;
+        }
+    } while (pos_ == end_ && Fill());
 }
 
 void TextReader::BeginField() {
@@ -335,20 +400,91 @@ std::string TextReader::ReadText() {
 }
 
 AnyField TextReader::ReadAny() {
-    BeginField();
     AnyField field;
+    ReadAny(field);
+    return field;
+}
+
+void TextReader::ReadAny(AnyField& field) {
+    BeginField();
+    // A short decimal lying whole in the buffer is a number whose
+    // PlainNumber text comes from its own digits: no formatting, and this
+    // runs over every field of a grid pass.
+    double value = 0;
+    PlainText plain;
+    const char* stop = buffer_.get() + end_;
+    const char* end = ScanShortDecimal(buffer_.get() + pos_, stop, value, &plain);
+    if (end != nullptr && end != stop && IsTokenEnd(*end)) {
+        pos_ = static_cast<std::size_t>(end - buffer_.get());
+        field.isNumber = true;
+        field.number = value;
+        if (plain.size != 0) {
+            field.text.assign(plain.View());
+        } else {
+            field.text = PlainNumber(value);
+        }
+        FinishField();
+        return;
+    }
     bool quoted = false;
     std::string_view token = ReadToken(quoted);
-    field.text = token;
+    std::string text(token);
+    bool isNumber = false;
+    double number = 0;
     if (!quoted && IsDecimalNumber(token)) {
-        field.isNumber = true;
-        field.number = CheckedValue(LeadingNumber(token), token);
-        field.text = PlainNumber(field.number);
+        number = CheckedValue(LeadingNumber(token), token);
+        isNumber = true;
+        text = PlainNumber(number);
     } else if (!quoted) {
-        ReadRestOfField(field.text);
+        ReadRestOfField(text);
     }
     FinishField();
-    return field;
+    field.isNumber = isNumber;
+    field.number = number;
+    field.text = std::move(text);
+}
+
+bool TextReader::ReadShortDecimals(std::size_t count, double* values, PlainText* texts) {
+    const char* base = buffer_.get();
+    const char* p = base + pos_;
+    const char* stop = base + end_;
+    std::int64_t line = line_;
+    std::int64_t fieldLine = line_;
+    for (std::size_t i = 0; i < count; ++i) {
+        while (p != stop && IsBlank(*p)) {
+            ++p;
+        }
+        fieldLine = line;
+        const char* end =
+            ScanShortDecimal(p, stop, values[i], texts != nullptr ? &texts[i] : nullptr);
+        if (end == nullptr || end == stop || !IsTokenEnd(*end)) {
+            return false;
+        }
+        // What FinishField does, as long as it stays in the buffer.
+        p = end;
+        while (p != stop && IsBlank(*p)) {
+            ++p;
+        }
+        if (p == stop) {
+            return false;
+        }
+        if (*p == ',') {
+            ++p;
+        } else if (*p == '\n') {
+            ++p;
+            ++line;
+        } else if (*p == '\r') {
+            if (p + 1 == stop) {
+                return false;  // an LF may follow in the next fill
+            }
+            p += p[1] == '\n' ? 2 : 1;
+            ++line;
+        }
+    }
+    pos_ = static_cast<std::size_t>(p - base);
+    line_ = line;
+    fieldLine_ = fieldLine;
+    return true;
 }
 
 std::string QuoteForMessage(std::string_view text) {

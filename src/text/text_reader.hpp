@@ -53,6 +53,11 @@ class TextReader {
     bool AtEnd() { return Peek() < 0; }
     // The next line without its line end; false at the end of the file.
     bool ReadLine(std::string& line);
+    // The same as a view, into the read buffer when the line lies whole in
+    // it and into `storage` otherwise; valid until the next read.
+    bool ReadLineView(std::string_view& line, std::string& storage);
+    // The same without keeping the line: only whether it was empty.
+    bool SkipLine(bool& empty);
     // Reads to the end of the file and counts the lines that hold
     // something other than blanks and tabs.
     std::int64_t CountContentLines();
@@ -69,6 +74,15 @@ class TextReader {
     double ReadStrictNumber(PlainText* plain = nullptr);
     std::string ReadText();
     AnyField ReadAny();
+    // The same into a field whose text keeps its storage; on a failure the
+    // field is left as it was.
+    void ReadAny(AnyField& field);
+    // `count` fields that are all short decimals (see ScanShortDecimal)
+    // lying whole in the buffer, read as ReadAny would read them: their
+    // values, and their PlainNumber texts where they spell them. False, and
+    // nothing read, when they are not: then read them one by one. Without
+    // `texts`, only the values.
+    bool ReadShortDecimals(std::size_t count, double* values, PlainText* texts);
 
     [[noreturn]] void Fail(std::int64_t line, std::string description) const;
 

@@ -254,4 +254,11 @@ void TextWriter::Close() {
     Finish(true, true);
 }
 
+void TextWriter::Discard() {
+    if (fd_ >= 0) {
+        used_ = 0;
+        Finish(false, false);
+    }
+}
+
 }  // namespace ketrova

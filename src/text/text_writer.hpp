@@ -52,6 +52,9 @@ class TextWriter {
 
     // Flushes and closes; a failure to write is a ConversionError.
     void Close();
+    // Drops what was written: the new file goes and the destination stays
+    // as it was (a destination written directly keeps what reached it).
+    void Discard();
 
   private:
     void OpenBeside();

@@ -4,12 +4,14 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <vector>
 
 #include "core/conversion_error.hpp"
 #include "support/test_support.hpp"
+#include "text/numbers.hpp"
 
 namespace ketrova {
 namespace {
@@ -83,6 +85,95 @@ TEST(FreeFields, AnyKindTakesNumbersAsNumbersAndTheRestAsText) {
     field = reader.ReadAny();
     EXPECT_FALSE(field.isNumber);
     EXPECT_EQ(field.text, "2");
+}
+
+// Short decimals take a path of their own that keeps their digits as the
+// text: it must give what formatting the value would.
+struct AnyCase {
+    const char* field;
+    bool isNumber;
+    double number;
+    const char* text;
+};
+
+class AnyKind : public ::testing::TestWithParam<AnyCase> {};
+
+TEST_P(AnyKind, NumberAndTextAsFormattingWouldGive) {
+    const AnyCase& c = GetParam();
+    TempDir dir;
+    // Once in the middle of the buffer, once cut by its end.
+    std::string padding(64 * 1024 - 3, ' ');
+    for (const std::string& before : {std::string(), padding}) {
+        TextReader reader(dir.Write("in.txt", before + c.field + " next\r\n"));
+        AnyField field;
+        reader.ReadAny(field);
+        EXPECT_EQ(field.isNumber, c.isNumber) << c.field;
+        if (c.isNumber) {
+            EXPECT_EQ(field.number, c.number) << c.field;
+        }
+        EXPECT_EQ(field.text, c.text) << c.field;
+        EXPECT_EQ(reader.ReadAny().text, "next") << c.field;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, AnyKind,
+    ::testing::Values(AnyCase{"007.50", true, 7.5, "7.5"}, AnyCase{"-0", true, 0, "0"},
+                      AnyCase{"+.5", true, 0.5, "0.5"}, AnyCase{"5.", true, 5, "5"},
+                      AnyCase{"-12.25", true, -12.25, "-12.25"},
+                      AnyCase{"0.00001", true, 0.00001, "1E-05"},
+                      AnyCase{"1234567890123456", true, 1234567890123456, "1.23456789012346E+15"},
+                      AnyCase{"1.0e1", true, 10, "10"},
+                      AnyCase{"4300000.125", true, 4300000.125, "4300000.125"},
+                      AnyCase{"12abc,", false, 0, "12abc"}, AnyCase{"-,", false, 0, "-"},
+                      AnyCase{"\"3\"", false, 0, "3"}));
+
+// Four fields read in one sweep give what four reads of any kind give,
+// line count included; where the sweep declines, nothing is consumed.
+class ShortDecimalSweep : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ShortDecimalSweep, AgreesWithFieldByFieldReading) {
+    TempDir dir;
+    // Each text at the start of the file and across the end of the buffer.
+    for (std::size_t padding : {std::size_t{0}, std::size_t{64 * 1024 - 20},
+                                std::size_t{64 * 1024 - 9}, std::size_t{64 * 1024 - 1}}) {
+        std::string path = dir.Write("in.txt", std::string(padding, '\n') + GetParam() + "\r\nend");
+        TextReader expected(path);
+        TextReader swept(path);
+        expected.SkipBlankLines();
+        swept.SkipBlankLines();
+        std::array<double, 4> values{};
+        std::array<PlainText, 4> texts{};
+        if (swept.ReadShortDecimals(4, values.data(), texts.data())) {
+            for (std::size_t i = 0; i < 4; ++i) {
+                AnyField field = expected.ReadAny();
+                ASSERT_TRUE(field.isNumber) << GetParam();
+                EXPECT_EQ(values[i], field.number) << GetParam() << " field " << i;
+                EXPECT_EQ(texts[i].size == 0 ? PlainNumber(values[i]) : texts[i].View(), field.text)
+                    << GetParam() << " field " << i;
+            }
+        }
+        EXPECT_EQ(swept.Line(), expected.Line()) << GetParam() << " after " << padding;
+        // Both go on from the same byte.
+        EXPECT_EQ(swept.ReadAny().text, expected.ReadAny().text) << GetParam();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Nodes, ShortDecimalSweep,
+                         ::testing::Values("       0        0  4300000.000  6100000.000", "1,2,3,4",
+                                           "1 2\r3\n4", "1 2 , 3 4 ,", "1 2 3\r\n\r\n4",
+                                           "1 2 3 1e5", "1 2 3 x", "1 2 3 \"4\"",
+                                           "-0 +.5 5. 0.00001", "1234567890123456 1 2 3",
+                                           "1 2 3 4.5.6", "1 2 3"));
+
+TEST(FreeFields, AFieldThatFailsLeavesTheTargetAsItWas) {
+    TempDir dir;
+    TextReader reader(dir.Write("in.txt", "2.5 1e999\r\n"));
+    AnyField field;
+    reader.ReadAny(field);
+    EXPECT_THROW(reader.ReadAny(field), ConversionError);
+    EXPECT_TRUE(field.isNumber);
+    EXPECT_EQ(field.text, "2.5");
 }
 
 TEST(FreeFields, LenientNumbersReadWordsAsZero) {
@@ -234,6 +325,40 @@ TEST(ContentLines, AgreeWithWholeLineReading) {
         TextReader reader(path);
         EXPECT_EQ(reader.CountContentLines(), expected) << "round " << round;
         EXPECT_TRUE(reader.AtEnd());
+        // Skipping lines sees the same lines and the same empty ones.
+        std::vector<std::string> kept;
+        std::vector<bool> skipped;
+        std::int64_t lastLine = 0;
+        {
+            TextReader whole(path);
+            std::string line;
+            while (whole.ReadLine(line)) {
+                kept.push_back(line);
+            }
+            lastLine = whole.Line();
+        }
+        TextReader skipper(path);
+        bool empty = false;
+        while (skipper.SkipLine(empty)) {
+            skipped.push_back(empty);
+        }
+        // And so does reading them as views.
+        TextReader viewer(path);
+        std::string_view view;
+        std::string storage;
+        std::size_t index = 0;
+        while (viewer.ReadLineView(view, storage)) {
+            ASSERT_LT(index, kept.size()) << "round " << round;
+            EXPECT_EQ(view, kept[index]) << "round " << round << ", line " << index;
+            ++index;
+        }
+        EXPECT_EQ(index, kept.size()) << "round " << round;
+        EXPECT_EQ(viewer.Line(), lastLine) << "round " << round;
+        ASSERT_EQ(skipped.size(), kept.size()) << "round " << round;
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            EXPECT_EQ(skipped[i], kept[i].empty()) << "round " << round << ", line " << i;
+        }
+        EXPECT_EQ(skipper.Line(), lastLine) << "round " << round;
     }
 }
 

@@ -81,6 +81,25 @@ TEST(TextWriter, AnOutputReplacesTheOldFileOnlyWhenItCloses) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
 }
 
+// A conversion that finds an error after its first lines drops them: the
+// old file stays and nothing is left beside it.
+TEST(TextWriter, DiscardLeavesTheOldFileAndNothingBesideIt) {
+    TempDir dir;
+    std::string path = dir.Write("out.txt", "old\r\n");
+    std::string fresh = dir.File("fresh.txt");
+    {
+        TextWriter writer(path);
+        writer.Put(std::string(200000, 'n'));
+        writer.Discard();
+        TextWriter other(fresh);
+        other.PutLine("x");
+        other.Discard();
+    }
+    EXPECT_EQ(ReadBytes(path), "old\r\n");
+    EXPECT_FALSE(fs::exists(fresh));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+}
+
 TEST(TextWriter, ALinkedDestinationIsReplacedAtItsTarget) {
     TempDir dir;
     std::string target = dir.Write("target.txt", "old");

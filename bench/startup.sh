@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Start-up and the libraries each conversion loads. `ketrova --version`
+# beside `true`: three rounds of RUNS invocations each, the best round of
+# each, and the ratio. Then, for one conversion of each kind on the sample
+# files, which of PROJ, GDAL and expat the dynamic loader brought in
+# (LD_DEBUG=files, no test build involved).
+# Usage: bench/startup.sh [RUNS]   (default 200)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build/default"
+runs=${1:-200}
+cmake --build "$build" --target ketrova >/dev/null
+ketrova="$build/ketrova"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Microseconds for RUNS invocations of a command.
+batch_micros() {
+    local start end
+    start=$(date +%s%N)
+    for ((i = 0; i < runs; ++i)); do "$@" >/dev/null; done
+    end=$(date +%s%N)
+    echo $(((end - start) / 1000))
+}
+k_best="" t_best=""
+for round in 1 2 3; do
+    k=$(batch_micros "$ketrova" --version)
+    # /bin/true, a process like ketrova: bash's builtin would start none.
+    t=$(batch_micros /bin/true)
+    if [ -z "$k_best" ] || [ "$k" -lt "$k_best" ]; then k_best=$k; fi
+    if [ -z "$t_best" ] || [ "$t" -lt "$t_best" ]; then t_best=$t; fi
+    awk -v n="$round" -v k="$k" -v t="$t" -v r="$runs" 'BEGIN {
+        printf "round %d: ketrova --version %.0f us, true %.0f us a run, ratio %.2f\n",
+            n, k / r, t / r, k / t }'
+done
+awk -v k="$k_best" -v t="$t_best" -v r="$runs" 'BEGIN {
+    printf "best: ketrova --version %.0f us, true %.0f us a run: %.2f (target at most 1.30)\n",
+        k / r, t / r, k / t }'
+
+# perf stat, where it runs, counts the same without the shell's own forks.
+if command -v perf >/dev/null && perf stat -r 2 /bin/true >/dev/null 2>&1; then
+    elapsed() { perf stat -r "$runs" "$@" 2>&1 >/dev/null | awk '/seconds time elapsed/ { print $1 * 1e6 }'; }
+    for round in 1 2 3; do
+        k=$(elapsed "$ketrova" --version)
+        t=$(elapsed /bin/true)
+        awk -v n="$round" -v k="$k" -v t="$t" 'BEGIN {
+            printf "perf stat round %d: ketrova --version %.0f us, true %.0f us, ratio %.2f\n",
+                n, k, t, k / t }'
+    done
+fi
+
+# Which field libraries a run loads.
+loaded() {
+    LD_DEBUG=files "$@" 2>&1 >/dev/null | awk '
+        /file=.*libproj/ { p = 1 } /file=.*(libgdal|gdal_plugin|ketrova_gdal)/ { g = 1 }
+        /file=.*libexpat/ { e = 1 }
+        END { printf "%s %s %s", p ? "PROJ" : "-", g ? "GDAL" : "-", e ? "expat" : "-" }'
+}
+s="$root/samples"
+printf '%-34s %s\n' "run" "libraries loaded (PROJ GDAL expat)"
+check() {
+    local name=$1
+    shift
+    printf '%-34s %s\n' "$name" "$(loaded "$@")"
+}
+check "--version" "$ketrova" --version
+check "TIC to RSF" "$ketrova" convert "$s/sheet1.tic" "$work/a.rsf"
+check "GGT to POLY" "$ketrova" convert "$s/sheet7.ggt" "$work/a.poly" --scratch "$work/s1"
+check "TIC to TIC, reprojected" "$ketrova" convert "$s/zone12.tic" "$work/b.tic" \
+    --in-sys "GK Zone 12" --out-sys Alb-Syb
+check "TAB to TFW" "$ketrova" convert "$s/sheet1.tab" "$work/a.tfw" --pixel-size 35 \
+    --scratch "$work/s2"
+check "MET (ODL) to RSF" "$ketrova" convert "$s/aster_scene.met" "$work/b.rsf" --scratch "$work/s3"
+xmls=("$root"/tests/data/met/*.hdf.xml)
+xml=${xmls[0]}
+check "MET (ECS XML) to POLY" "$ketrova" convert "$xml" "$work/c.poly" --scratch "$work/s4"
