@@ -5,6 +5,8 @@
 
 #include "core/conversion_error.hpp"
 #include "reproject/system_pair.hpp"
+#include "reproject/system_text.hpp"
+#include "system/gdal_plugin.hpp"
 #include "text/numbers.hpp"
 #include "text/text_edit.hpp"
 #include "text/text_reader.hpp"
@@ -46,6 +48,21 @@ std::string ReprojectedPointLine(const ConversionJob& job, const SystemObjects& 
     return text.substr(0, open + 1) + PlainNumber(x) + "," + PlainNumber(y) + text.substr(close);
 }
 
+// MapInfo's clause for the system the points now stand in, made by GDAL's
+// OSR; "" with the reason where there is none to be had (a preset of the
+// geodetic database, which only the GeoCalc layer knows, or no GDAL).
+std::string NewSystemClause(std::string_view outputSystem, std::string& why) {
+    if (IsPresetSystem(outputSystem)) {
+        why = "MapInfo's clause for a preset system is not written";
+        return {};
+    }
+    const GdalPlugin* gdal = Gdal(&why);
+    if (gdal == nullptr) {
+        return {};
+    }
+    return gdal->SystemToCoordSys(SystemDefinition(outputSystem), why);
+}
+
 }  // namespace
 
 void ConvertTabToTab(ConversionJob& job, const ConversionOptions& options) {
@@ -59,6 +76,7 @@ void ConvertTabToTab(ConversionJob& job, const ConversionOptions& options) {
     std::int64_t line = 0;
     std::int64_t points = 0;
     bool droppedSystem = false;
+    std::size_t systemAt = 0;  // where the old clause stood
     while (tab.ReadLine(text)) {
         ++line;
         std::string_view trimmed = TrimBlanks(text);
@@ -67,6 +85,9 @@ void ConvertTabToTab(ConversionJob& job, const ConversionOptions& options) {
             ++points;
         } else if (StartsWith(trimmed, "CoordSys") ||
                    (droppedSystem && StartsWith(trimmed, "Units"))) {
+            if (!droppedSystem) {
+                systemAt = lines.size();
+            }
             droppedSystem = true;
         } else {
             lines.push_back(text);
@@ -75,16 +96,21 @@ void ConvertTabToTab(ConversionJob& job, const ConversionOptions& options) {
     if (points == 0) {
         tab.Fail(0, "the registration holds no control point");
     }
+    if (droppedSystem) {
+        std::string why;
+        std::string clause = NewSystemClause(options.OutputSystem, why);
+        if (!clause.empty()) {
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(systemAt),
+                         (clause.starts_with("CoordSys") ? "  " : "  CoordSys ") + clause);
+        } else {
+            job.Warn(job.DstPath + ": the CoordSys clause of the old system was left out: " + why);
+        }
+    }
     TextWriter out(job.DstPath);
     for (const std::string& kept : lines) {
         out.PutLine(kept);
     }
     out.Close();
-    if (droppedSystem) {
-        job.Warn(job.DstPath +
-                 ": the CoordSys clause of the old system was left out; MapInfo's clause for "
-                 "the new one is not written yet");
-    }
 }
 
 }  // namespace ketrova

@@ -103,10 +103,13 @@ expect 1 "odd.poly:3: the vertex has no y" -- convert odd.poly odd.out.poly --in
 
 # TAB to TAB, on a real registration in UTM 31N: the points' map pairs as
 # cs2cs gives them in the British National Grid (a datum shift), every
-# other line as read but the CoordSys line of the old system, left out
-# with a warning.
-expect 0 "CoordSys clause of the old system was left out" -- \
-    convert "$data/london.tab" bng.tab --in-sys EPSG:32631 --out-sys EPSG:27700
+# other line as read but the CoordSys line of the old system, which becomes
+# the new system's clause as GDAL writes it (a preset, which GDAL does not
+# know, leaves it out with a warning).
+expect 0 "" -- convert "$data/london.tab" bng.tab --in-sys EPSG:32631 --out-sys EPSG:27700
+want_clause=$(gdalsrsinfo -o mapinfo EPSG:27700 | tr -d "'" | sed '/^$/d')
+grep -qF "CoordSys $want_clause" bng.tab ||
+    fail "TAB to TAB: no CoordSys '$want_clause' of the new system: $(cat bng.tab)"
 grep -o '^([^)]*)' "$data/london.tab" | tr -d '()' | tr ',' ' ' >london.points
 cs2cs -d 6 EPSG:32631 EPSG:27700 <london.points | awk '{ print $1, $2 }' >want
 grep -o '^([^)]*)' bng.tab | tr -d '()' | tr ',' ' ' >got
@@ -114,9 +117,12 @@ paste -d ' ' got want london.points | awk '
     { dx = $1 - $3; dy = $2 - $4; mx = $1 - $5; my = $2 - $6
       if (NF != 6 || dx * dx + dy * dy > 1e-6 || mx * mx + my * my < 1e6) bad = 1 }
     END { exit bad || NR != 3 }' || fail "TAB to TAB differs from cs2cs: $(cat bng.tab)"
-[ "$(sed 's/^([^)]*)//' bng.tab | tr -d '\r')" = "$(grep -v '^CoordSys' "$data/london.tab" | sed 's/^([^)]*)//')" ] ||
+[ "$(grep -v 'CoordSys' bng.tab | sed 's/^([^)]*)//' | tr -d '\r')" = "$(grep -v '^CoordSys' "$data/london.tab" | sed 's/^([^)]*)//')" ] ||
     fail "TAB to TAB changed more than the map pairs: $(cat bng.tab)"
-expect 0 "left out" -- convert "$data/london.tab" geo.tab --in-sys EPSG:32631 --out-sys "+proj=longlat +datum=WGS84"
+expect 0 "clause for a preset system is not written" -- \
+    convert "$data/london.tab" albers.tab --in-sys EPSG:32631 --out-sys Alb-Syb
+grep -q CoordSys albers.tab && fail "a preset's TAB kept the old CoordSys: $(cat albers.tab)"
+expect 0 "" -- convert "$data/london.tab" geo.tab --in-sys EPSG:32631 --out-sys "+proj=longlat +datum=WGS84"
 expect 0 "" -- convert geo.tab utm.tab --in-sys "+proj=longlat +datum=WGS84" --out-sys EPSG:32631
 paste -d ' ' <(grep -o '^([^)]*)' utm.tab | tr -d '()' | tr ',' ' ') london.points | awk '
     { d = ($1 - $3) ^ 2 + ($2 - $4) ^ 2; if (d > 1e-6) bad = 1 } END { exit bad || NR != 3 }' ||
