@@ -10,13 +10,6 @@ namespace ketrova {
 
 namespace {
 
-struct ContextDeleter {
-    void operator()(PJ_CONTEXT* context) const { Proj()->context_destroy(context); }
-};
-struct ObjectDeleter {
-    void operator()(PJ* object) const { Proj()->destroy(object); }
-};
-
 void Quiet(void*, int, const char*) {}
 
 std::string Describe(const CrsDefinition& crs) {
@@ -31,13 +24,13 @@ std::string EsriWkt(const CrsDefinition& crs, const std::string& file) {
     if (proj == nullptr) {
         throw ConversionError(file, 0, "cannot make its coordinate system: " + reason);
     }
-    std::unique_ptr<PJ_CONTEXT, ContextDeleter> context(proj->context_create());
+    ProjContextPtr context(proj->context_create());
     proj->log_func(context.get(), nullptr, Quiet);
-    std::unique_ptr<PJ, ObjectDeleter> object(
-        crs.epsg != 0
-            ? proj->create_from_database(context.get(), "EPSG", std::to_string(crs.epsg).c_str(),
-                                         PJ_CATEGORY_CRS, false, nullptr)
-            : proj->create(context.get(), crs.projString.c_str()));
+    ProjObjectPtr object(crs.epsg != 0
+                             ? proj->create_from_database(context.get(), "EPSG",
+                                                          std::to_string(crs.epsg).c_str(),
+                                                          PJ_CATEGORY_CRS, false, nullptr)
+                             : proj->create(context.get(), crs.projString.c_str()));
     const char* wkt = nullptr;
     if (object != nullptr && proj->is_crs(object.get())) {
         const char* const options[] = {"MULTILINE=NO", nullptr};

@@ -20,14 +20,8 @@ namespace ketrova {
 
 namespace {
 
-struct ContextDeleter {
-    void operator()(PJ_CONTEXT* context) const { Proj()->context_destroy(context); }
-};
-struct ObjectDeleter {
-    void operator()(PJ* object) const { Proj()->destroy(object); }
-};
-using ContextPtr = std::unique_ptr<PJ_CONTEXT, ContextDeleter>;
-using ObjectPtr = std::unique_ptr<PJ, ObjectDeleter>;
+using ContextPtr = ProjContextPtr;
+using ObjectPtr = ProjObjectPtr;
 
 // A transformation between two systems, or why there is none: a failure is
 // kept as well, so that a pair PROJ cannot join is not tried per point.

@@ -2,6 +2,7 @@
 
 #include <proj.h>
 
+#include <memory>
 #include <string>
 
 namespace ketrova {
@@ -35,5 +36,15 @@ struct ProjLibrary {
 
 // Null when PROJ cannot be loaded; `reason` then says why.
 const ProjLibrary* Proj(std::string* reason = nullptr);
+
+// Owners of PROJ's objects, for code that has loaded PROJ already.
+struct ProjContextDeleter {
+    void operator()(PJ_CONTEXT* context) const { Proj()->context_destroy(context); }
+};
+struct ProjObjectDeleter {
+    void operator()(PJ* object) const { Proj()->destroy(object); }
+};
+using ProjContextPtr = std::unique_ptr<PJ_CONTEXT, ProjContextDeleter>;
+using ProjObjectPtr = std::unique_ptr<PJ, ProjObjectDeleter>;
 
 }  // namespace ketrova
