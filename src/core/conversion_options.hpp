@@ -22,6 +22,11 @@ struct ConversionOptions {
     bool BothPairs = false;  // chkBothPairs
     bool Batch = false;      // chkBatch
     bool NoPrj = false;      // --no-prj: no .prj beside the Landsat band files
+    // A batch: stop at the first file that fails, instead of going on and
+    // summing up at the end.
+    bool StopOnError = false;  // chkStopOnError, --stop-on-error
+    bool Recursive = false;    // chkRecursive, --recursive: sub-folders too
+    int Jobs = 1;              // --jobs: workers of a batch; 0: the machine's cores
 };
 
 }  // namespace ketrova
