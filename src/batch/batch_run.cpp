@@ -157,7 +157,10 @@ void ConvertFile(ConversionJob& job, const ConversionOptions& options, Conversio
 class SecondPass {
   public:
     SecondPass(const ConversionJob& job, const BatchRule& rule, BatchTally& tally)
-        : srcDir_(job.SrcDir), dstDir_(job.DstDir), dstExt_(job.DstExt), rule_(rule),
+        : srcDir_(job.SrcDir),
+          dstDir_(job.DstDir),
+          dstExt_(job.DstExt),
+          rule_(rule),
           tally_(tally) {}
 
     template <class Hand>
@@ -313,8 +316,8 @@ std::size_t BatchWorkers(const ConversionOptions& options, const BatchRule& rule
     if (rule.inOrder || options.StopOnError || files <= 1) {
         return 1;
     }
-    std::int64_t jobs = options.Jobs > 0 ? options.Jobs
-                                         : std::max(1u, std::thread::hardware_concurrency());
+    std::int64_t jobs =
+        options.Jobs > 0 ? options.Jobs : std::max(1u, std::thread::hardware_concurrency());
     return static_cast<std::size_t>(std::min(jobs, files));
 }
 

@@ -57,8 +57,8 @@ struct BatchSummary {
 // the batch goes on (options.StopOnError: the error stops it there).
 // options.Jobs workers share the files, each with its own job and scratch
 // file; what is written and the summary do not depend on their number.
-BatchSummary RunBatch(ConversionJob& job, const ConversionOptions& options,
-                      std::string_view code, Conversion conversion, const BatchRule& rule);
+BatchSummary RunBatch(ConversionJob& job, const ConversionOptions& options, std::string_view code,
+                      Conversion conversion, const BatchRule& rule);
 
 // The workers a batch of `files` files gets.
 std::size_t BatchWorkers(const ConversionOptions& options, const BatchRule& rule,

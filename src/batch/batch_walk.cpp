@@ -43,8 +43,7 @@ class PackedNames {
 };
 
 bool EndsInCode(std::string_view name, std::string_view code) {
-    return name.size() >= code.size() &&
-           InCapitals(name.substr(name.size() - code.size())) == code;
+    return name.size() >= code.size() && InCapitals(name.substr(name.size() - code.size())) == code;
 }
 
 struct Identity {
@@ -65,7 +64,10 @@ class Walker {
   public:
     Walker(const std::string& root, std::string_view code, bool recursive, const std::string& skip,
            const WalkVisitor& visitor)
-        : root_(root), code_(code), recursive_(recursive), skip_(IdentityOf(skip)),
+        : root_(root),
+          code_(code),
+          recursive_(recursive),
+          skip_(IdentityOf(skip)),
           visitor_(visitor) {}
 
     void Walk(const std::string& folder) {
