@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QWidget>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "app/reproject_tab.hpp"
 #include "core/conversion_job.hpp"
@@ -23,6 +26,7 @@ inline constexpr const char* kApplicationTitle = "Ketrova";
 class MainWindow : public QWidget {
   public:
     explicit MainWindow(const WindowServices& services);
+    ~MainWindow() override;  // a batch still running is cancelled and waited for
 
     // The Load handler, run again by both choices: operating system,
     // caption, first tab, every option hidden, batch off, tabs unavailable.
@@ -37,7 +41,10 @@ class MainWindow : public QWidget {
     void SwitchReproject(bool on);  // chkReproject
     void BrowseGeocalc();           // cmdBrowseGeocalc
     void OpenMakersPage();          // lblVersion
-    void EndProgram();              // cmdCancel and Esc
+    void EndProgram();              // cmdCancel and Esc; while a batch runs, they cancel it
+    // A batch runs on a thread of its own, the window answering Cancel;
+    // until it ends, the controls that would change the job are disabled.
+    bool BatchRunning() const { return batchThread_.joinable(); }
 
     // The option controls as they stand now.
     ConversionOptions SnapshotOptions() const;
@@ -50,6 +57,12 @@ class MainWindow : public QWidget {
     double LayoutScale() const { return scale_; }
 
   private:
+    struct RunEnd;
+    RunEnd Run(const ConversionOptions& options);
+    void ShowRunEnd(const RunEnd& end);
+    void StartBatch(const ConversionOptions& options);
+    void BatchEnded(const RunEnd& end);
+    void LockForBatch(bool running);
     void ShowMessage(const QString& text);
     void ShowReprojectState();
     void ArrangeControls();
@@ -63,6 +76,9 @@ class MainWindow : public QWidget {
     BatchTab* batch_;
     ReprojectTab* reproject_;
     double scale_ = 1.0;
+    std::thread batchThread_;
+    std::atomic<bool> cancelBatch_{false};
+    std::chrono::steady_clock::time_point lastPainted_;
 };
 
 // The tab indexes, in the row's order.
