@@ -1,7 +1,6 @@
 #include "batch/batch_run.hpp"
 
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -51,7 +50,7 @@ FirstPass Count(const ConversionJob& job, const ConversionOptions& options, std:
                 const BatchRule& rule) {
     FirstPass pass;
     WalkVisitor visitor;
-    visitor.file = [&](const std::string& folder, std::string_view name) {
+    visitor.file = [&](const std::string& folder, std::string_view name, std::string_view) {
         std::string path = job.SrcDir + folder + std::string(name);
         ++pass.visited;
         pass.counted += rule.counts == nullptr || rule.counts(path, options);
@@ -175,11 +174,12 @@ class SecondPass {
             file.refused = error;
             hand(std::move(file));
         };
-        visitor.file = [this, &hand](const std::string& folder, std::string_view name) {
+        visitor.file = [this, &hand](const std::string& folder, std::string_view name,
+                                     std::string_view twinOf) {
             if (tally_.Cancelled()) {
                 throw Stop{};
             }
-            hand(Describe(folder, name));
+            hand(Describe(folder, name, twinOf));
         };
         try {
             WalkBatchTree(srcDir_, code, recursive, dstDir_, visitor);
@@ -189,15 +189,12 @@ class SecondPass {
 
   private:
     struct Stop {};
-    // Sources that differ only in case (a.tab, a.TAB) map to one output:
-    // the first converts, the second would write over it and is refused.
     struct Folder {
-        std::map<std::string, std::string> writtenBy;
         bool made = false;
         std::optional<ConversionError> notMade;
     };
 
-    BatchFile Describe(const std::string& folder, std::string_view name) {
+    BatchFile Describe(const std::string& folder, std::string_view name, std::string_view twinOf) {
         BatchFile file;
         std::string destinationName = DestinationName(name, dstExt_);
         file.shownName = folder + std::string(name);
@@ -207,15 +204,14 @@ class SecondPass {
         file.srcBase = LessFour(name);
         file.dstBase = LessFour(destinationName);
         Folder& here = folders_.back();
-        if (rule_.writesDstPath) {
-            auto [entry, first] = here.writtenBy.emplace(destinationName, std::string(name));
-            if (!first) {
-                file.refused.emplace(file.source, 0,
-                                     "would write " + QuoteNameForMessage(destinationName) +
-                                         ", the output of " + QuoteNameForMessage(entry->second) +
-                                         " in this batch; rename one of the two");
-                return file;
-            }
+        // Sources that differ only in case (a.tab, a.TAB) map to one output:
+        // the first converts, the second would write over it and is refused.
+        if (rule_.writesDstPath && !twinOf.empty()) {
+            file.refused.emplace(file.source, 0,
+                                 "would write " + QuoteNameForMessage(destinationName) +
+                                     ", the output of " + QuoteNameForMessage(twinOf) +
+                                     " in this batch; rename one of the two");
+            return file;
         }
         if (!here.made) {
             here.made = true;

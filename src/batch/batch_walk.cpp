@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "text/text_case.hpp"
@@ -33,6 +35,35 @@ class PackedNames {
     }
     std::size_t Size() const { return starts_.size(); }
     std::string_view operator[](std::size_t i) const { return At(starts_[i]); }
+
+    // After Sort(): for each file whose name less its last three letters
+    // equals an earlier one's, that earlier file's position. Twins are
+    // rare; finding them costs a few bytes a name for a moment.
+    std::vector<std::pair<std::size_t, std::size_t>> Twins() const {
+        std::vector<std::uint32_t> byStem;
+        byStem.reserve(starts_.size());
+        for (std::size_t i = 0; i < starts_.size(); ++i) {
+            if ((*this)[i].back() != '/') {
+                byStem.push_back(static_cast<std::uint32_t>(i));
+            }
+        }
+        auto stem = [this](std::uint32_t i) {
+            std::string_view name = (*this)[i];
+            return name.substr(0, name.size() - std::min<std::size_t>(3, name.size()));
+        };
+        std::stable_sort(byStem.begin(), byStem.end(),
+                         [&stem](std::uint32_t a, std::uint32_t b) { return stem(a) < stem(b); });
+        std::vector<std::pair<std::size_t, std::size_t>> twins;
+        for (std::size_t i = 1, first = 0; i < byStem.size(); ++i) {
+            if (stem(byStem[i]) == stem(byStem[first])) {
+                twins.emplace_back(byStem[i], byStem[first]);
+            } else {
+                first = i;
+            }
+        }
+        std::sort(twins.begin(), twins.end());
+        return twins;
+    }
 
   private:
     std::string_view At(std::size_t start) const {
@@ -78,13 +109,20 @@ class Walker {
         if (visitor_.enter) {
             visitor_.enter(folder);
         }
+        std::vector<std::pair<std::size_t, std::size_t>> twins = names.Twins();
+        auto twin = twins.begin();
         for (std::size_t i = 0; i < names.Size(); ++i) {
             std::string_view name = names[i];
             if (name.back() == '/') {
                 Walk(folder + std::string(name));
-            } else {
-                visitor_.file(folder, name);
+                continue;
             }
+            std::string_view twinOf;
+            if (twin != twins.end() && twin->first == i) {
+                twinOf = names[twin->second];
+                ++twin;
+            }
+            visitor_.file(folder, name, twinOf);
         }
         if (visitor_.leave) {
             visitor_.leave(folder);

@@ -15,7 +15,11 @@ namespace ketrova {
 // ("" for the root itself).
 struct WalkVisitor {
     std::function<void(const std::string& folder)> enter;
-    std::function<void(const std::string& folder, std::string_view name)> file;
+    // `twinOf`: an earlier file of the same folder whose name differs from
+    // this one only in the case of its last three letters (a.tab, a.TAB),
+    // so that both would give one output; "" when there is none.
+    std::function<void(const std::string& folder, std::string_view name, std::string_view twinOf)>
+        file;
     std::function<void(const std::string& folder)> leave;
     // A sub-folder that cannot be listed: the walk goes on without it.
     std::function<void(const ConversionError& error)> unlistable;

@@ -310,6 +310,23 @@ TEST_F(Batch, AWorkerScratchFileThatExistsIsNotTaken) {
     EXPECT_TRUE(visits.empty());
 }
 
+// a.TAB and a.tab give one output a.tic; a.Xtab sorts between them and
+// is no twin. The first in order converts, the second is refused by name.
+TEST_F(Batch, CaseTwinsApartInTheOrderAreStillFound) {
+    Touch({"a.TAB", "a.Xtab", "a.tab", "b.tab"});
+    job.DstExt = "tic";
+    std::vector<std::string> told;
+    job.BatchFailed = [&told](const ConversionError& error) { told.push_back(error.what()); };
+    BatchSummary summary =
+        RunBatch(job, options, "TAB", RecordVisit, {.progress = ProgressRule::Whole});
+    EXPECT_EQ(summary.converted, 3);
+    EXPECT_EQ(summary.failed, std::vector<std::string>{source.File("a.tab")});
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("the output of a.TAB"), std::string::npos) << told[0];
+    ASSERT_EQ(visits.size(), 3u);
+    EXPECT_EQ(visits[1].dstPath, destination.File("a.Xtic"));
+}
+
 struct WorkersCase {
     BatchRule rule;
     bool stopOnError;
