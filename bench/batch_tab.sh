@@ -29,17 +29,20 @@ seconds() {
     awk -v ns=$((end - start)) 'BEGIN { printf "%.3f", ns / 1e9 }'
 }
 
-batch() {  # JOBS: one batch into a fresh folder
-    rm -rf "$work/out" "$work/scratch.temp" && mkdir "$work/out"
-    "$build/ketrova" convert "$work/in/sheet0.tab" "$work/out/x.tic" --batch --jobs "$1" \
+batch() {  # JOBS FOLDER: one batch into a new folder
+    rm -f "$work/scratch.temp"
+    mkdir "$work/$2"
+    "$build/ketrova" convert "$work/in/sheet0.tab" "$work/$2/x.tic" --batch --jobs "$1" \
         --scratch "$work/scratch.temp" 2>"$work/batch.err" || { cat "$work/batch.err" >&2; exit 1; }
 }
 
+# Every contender writes into a folder of its own that nothing was ever
+# removed from: ext4 makes files more slowly just after many were removed.
 sync
-batch 1  # the sources into the page cache, for every contender alike
-one_s=$(seconds batch 1)
-converted=$(find "$work/out" -name '*.tic' | wc -l)
-four_s=$(seconds batch 4)
+batch 1 warm  # the sources into the page cache, for every contender alike
+one_s=$(seconds batch 1 out1)
+converted=$(find "$work/out1" -name '*.tic' | wc -l)
+four_s=$(seconds batch 4 out4)
 copy_s=$(seconds cp -r "$work/in" "$work/copy")
 
 awk -v n="$files" -v one="$one_s" -v four="$four_s" -v c="$copy_s" -v made="$converted" 'BEGIN {

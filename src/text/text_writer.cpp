@@ -53,10 +53,16 @@ bool CanNameUnnamedFiles() {
 }
 
 // A destination that is a symbolic link is replaced at its target, as
-// writing through the link always did.
-std::string FinalPath(const std::string& path) {
+// writing through the link always did. `missing`: nothing at all stands at
+// the path, so there is no old file to look at.
+std::string FinalPath(const std::string& path, bool& missing) {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+    missing = false;
+    if (::lstat(path.c_str(), &info) != 0) {
+        missing = errno == ENOENT;
+        return path;
+    }
+    if (!S_ISLNK(info.st_mode)) {
         return path;
     }
     char* resolved = ::realpath(path.c_str(), nullptr);
@@ -148,9 +154,10 @@ int TextWriter::NameUnnamed(int fd) {
 }
 
 void TextWriter::OpenBeside() {
-    finalPath_ = FinalPath(path_);
+    bool missing = false;
+    finalPath_ = FinalPath(path_, missing);
     struct stat old {};
-    bool exists = ::stat(finalPath_.c_str(), &old) == 0;
+    bool exists = !missing && ::stat(finalPath_.c_str(), &old) == 0;
     if (exists && S_ISDIR(old.st_mode)) {
         throw ConversionError(path_, 0, SystemReason("cannot open for writing", EISDIR));
     }
