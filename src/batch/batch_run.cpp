@@ -1,6 +1,7 @@
 #include "batch/batch_run.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -50,11 +51,21 @@ FirstPass Count(const ConversionJob& job, const ConversionOptions& options, std:
                 const BatchRule& rule) {
     FirstPass pass;
     WalkVisitor visitor;
+    // Into a destination folder that is missing or empty nothing can be
+    // written over; its files are not looked up one by one.
+    std::vector<bool> destinationEmpty;
+    visitor.enter = [&](const std::string& folder) {
+        std::string at = job.DstDir + folder;
+        std::error_code error;
+        std::filesystem::directory_iterator entries(at.empty() ? "." : at, error);
+        destinationEmpty.push_back(error || entries == std::filesystem::directory_iterator());
+    };
+    visitor.leave = [&](const std::string&) { destinationEmpty.pop_back(); };
     visitor.file = [&](const std::string& folder, std::string_view name, std::string_view) {
         std::string path = job.SrcDir + folder + std::string(name);
         ++pass.visited;
         pass.counted += rule.counts == nullptr || rule.counts(path, options);
-        if (rule.writesDstPath &&
+        if (rule.writesDstPath && !destinationEmpty.back() &&
             SameFile(path, job.DstDir + folder + DestinationName(name, job.DstExt))) {
             throw ConversionError(path, 0,
                                   "the batch would write this file over itself; choose "
