@@ -64,10 +64,6 @@ void ShowText(QLineEdit* box, const QString& text) {
     box->setCursorPosition(0);
 }
 
-// The bar is painted at most this often; a batch of small files would
-// otherwise spend its time painting.
-constexpr std::chrono::milliseconds kPaintInterval{50};
-
 }  // namespace
 
 // How a run ended, taken on whichever thread ran it, shown on the window's.
@@ -87,13 +83,6 @@ MainWindow::RunEnd MainWindow::Run(const ConversionOptions& options) {
         end.error = QString::fromLocal8Bit(error.what());
     }
     return end;
-}
-
-MainWindow::~MainWindow() {
-    cancelBatch_ = true;
-    if (batchThread_.joinable()) {
-        batchThread_.join();
-    }
 }
 
 MainWindow::MainWindow(const WindowServices& services)
@@ -128,25 +117,10 @@ MainWindow::MainWindow(const WindowServices& services)
             [this](int index) { reprojectState_.inputIndex = index; });
     connect(reproject_->cmbOutSys, &QComboBox::currentIndexChanged, this,
             [this](int index) { reprojectState_.outputIndex = index; });
-    // A batch runs on its own thread: what it tells is painted on the
-    // window's, the bar at most every kPaintInterval and always at its end.
-    job_.PrgBatch.shown = [this](float value, std::int64_t done, std::int64_t count,
-                                 const std::string&) {
-        auto now = std::chrono::steady_clock::now();
-        if (done < count && now - lastPainted_ < kPaintInterval) {
-            return;
-        }
-        lastPainted_ = now;
-        int shown = qRound(value);
-        QMetaObject::invokeMethod(
-            this, [this, shown] { single_->PrgBatch->setValue(shown); }, Qt::QueuedConnection);
-    };
-    job_.BatchFailed = [this](const ConversionError& error) {
-        QString text = Text(error.what());
-        QMetaObject::invokeMethod(
-            this, [this, text] { batch_->lstBatchFailures->addItem(text); }, Qt::QueuedConnection);
-    };
-    job_.BatchCancelled = [this] { return cancelBatch_.load(); };
+    // A batch runs on its own thread; what it tells is painted on the window's.
+    batchRunner_.Listen(
+        job_, [this](int value) { single_->PrgBatch->setValue(value); },
+        [this](const QString& failure) { batch_->lstBatchFailures->addItem(failure); });
     job_.Warned = [this](const std::string& message) {
         QString text = Text(message);
         if (QThread::currentThread() == thread()) {
@@ -300,18 +274,14 @@ void MainWindow::StartBatch(const ConversionOptions& options) {
     batch_->lstBatchFailures->clear();
     batch_->lstBatchFailures->hide();
     batch_->lblBatchNote->show();
-    cancelBatch_ = false;
-    lastPainted_ = {};
     LockForBatch(true);
-    batchThread_ = std::thread([this, options] {
+    batchRunner_.Start([this, options]() -> std::function<void()> {
         RunEnd end = Run(options);
-        QMetaObject::invokeMethod(
-            this, [this, end] { BatchEnded(end); }, Qt::QueuedConnection);
+        return [this, end] { BatchEnded(end); };
     });
 }
 
 void MainWindow::BatchEnded(const RunEnd& end) {
-    batchThread_.join();
     LockForBatch(false);
     if (end.result && end.result->batch) {
         const BatchSummary& summary = *end.result->batch;
@@ -448,7 +418,7 @@ void MainWindow::OpenMakersPage() {
 
 void MainWindow::EndProgram() {
     if (BatchRunning()) {
-        cancelBatch_ = true;  // what is written stays; the summary says how far it came
+        batchRunner_.Cancel();
         return;
     }
     close();

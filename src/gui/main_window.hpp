@@ -1,13 +1,11 @@
 #pragma once
 
 #include <QWidget>
-#include <atomic>
-#include <chrono>
-#include <thread>
 
 #include "app/reproject_tab.hpp"
 #include "core/conversion_job.hpp"
 #include "core/conversion_options.hpp"
+#include "gui/batch_runner.hpp"
 #include "gui/services.hpp"
 #include "gui/twip_layout.hpp"
 
@@ -26,7 +24,6 @@ inline constexpr const char* kApplicationTitle = "Ketrova";
 class MainWindow : public QWidget {
   public:
     explicit MainWindow(const WindowServices& services);
-    ~MainWindow() override;  // a batch still running is cancelled and waited for
 
     // The Load handler, run again by both choices: operating system,
     // caption, first tab, every option hidden, batch off, tabs unavailable.
@@ -44,7 +41,7 @@ class MainWindow : public QWidget {
     void EndProgram();              // cmdCancel and Esc; while a batch runs, they cancel it
     // A batch runs on a thread of its own, the window answering Cancel;
     // until it ends, the controls that would change the job are disabled.
-    bool BatchRunning() const { return batchThread_.joinable(); }
+    bool BatchRunning() const { return batchRunner_.Running(); }
 
     // The option controls as they stand now.
     ConversionOptions SnapshotOptions() const;
@@ -76,9 +73,8 @@ class MainWindow : public QWidget {
     BatchTab* batch_;
     ReprojectTab* reproject_;
     double scale_ = 1.0;
-    std::thread batchThread_;
-    std::atomic<bool> cancelBatch_{false};
-    std::chrono::steady_clock::time_point lastPainted_;
+    // Last: destroyed first, so a batch still running ends before the job.
+    BatchRunner batchRunner_{this};
 };
 
 // The tab indexes, in the row's order.
