@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Batch throughput: 10,000 small MapInfo registrations to TIC in one batch,
-# beside `cp -r` of the same folder (the floor: one read and one write per
-# file), in one run. Usage: bench/batch_tab.sh [FILES]   (default 10000)
+# on one worker and on four, beside `cp -r` of the same folder into a fresh
+# folder (the floor: one read and one write per file), in one run.
+# Usage: bench/batch_tab.sh [FILES]   (default 10000)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 files=${1:-10000}
@@ -14,7 +15,7 @@ cmake --build "$build" --target ketrova >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/in" "$work/out"
+mkdir "$work/in"
 sample="$root/samples/sheet1.tab"
 for ((i = 0; i < files; i++)); do
     cp "$sample" "$work/in/sheet$i.tab"
@@ -28,15 +29,27 @@ seconds() {
     awk -v ns=$((end - start)) 'BEGIN { printf "%.3f", ns / 1e9 }'
 }
 
-sync
-batch_s=$(seconds "$build/ketrova" convert "$work/in/sheet0.tab" "$work/out/x.tic" --batch \
-    --scratch "$work/scratch.temp")
-copy_s=$(seconds cp -r "$work/in" "$work/copy")
-converted=$(find "$work/out" -name '*.tic' | wc -l)
+batch() {  # JOBS FOLDER: one batch into a new folder
+    rm -f "$work/scratch.temp"
+    mkdir "$work/$2"
+    "$build/ketrova" convert "$work/in/sheet0.tab" "$work/$2/x.tic" --batch --jobs "$1" \
+        --scratch "$work/scratch.temp" 2>"$work/batch.err" || { cat "$work/batch.err" >&2; exit 1; }
+}
 
-awk -v n="$files" -v b="$batch_s" -v c="$copy_s" -v made="$converted" 'BEGIN {
+# Every contender writes into a folder of its own that nothing was ever
+# removed from: ext4 makes files more slowly just after many were removed.
+sync
+batch 1 warm  # the sources into the page cache, for every contender alike
+one_s=$(seconds batch 1 out1)
+converted=$(find "$work/out1" -name '*.tic' | wc -l)
+four_s=$(seconds batch 4 out4)
+copy_s=$(seconds cp -r "$work/in" "$work/copy")
+
+awk -v n="$files" -v one="$one_s" -v four="$four_s" -v c="$copy_s" -v made="$converted" 'BEGIN {
     printf "files: %d, converted: %d\n", n, made
-    printf "ketrova batch  %7.3f s  %8.0f files/s\n", b, (b > 0 ? n / b : 0)
-    printf "cp -r          %7.3f s  %8.0f files/s\n", c, (c > 0 ? n / c : 0)
-    printf "ketrova takes %.1f times the time of cp -r (target: at most 3)\n", (c > 0 ? b / c : 0)
+    printf "ketrova --jobs 1  %7.3f s  %8.0f files/s\n", one, (one > 0 ? n / one : 0)
+    printf "ketrova --jobs 4  %7.3f s  %8.0f files/s\n", four, (four > 0 ? n / four : 0)
+    printf "cp -r             %7.3f s  %8.0f files/s\n", c, (c > 0 ? n / c : 0)
+    printf "--jobs 4 is %.2f times as fast as --jobs 1 (target: at least 2.5)\n", (four > 0 ? one / four : 0)
+    printf "--jobs 1 takes %.2f times the time of cp -r (target: at most 1.5)\n", (c > 0 ? one / c : 0)
 }'

@@ -1,5 +1,6 @@
 #include "app/batch_progress.hpp"
 
+#include "core/conversion_error.hpp"
 #include "text/numbers.hpp"
 
 namespace ketrova {
@@ -8,6 +9,19 @@ std::string ProgressText(float value, std::int64_t done, std::int64_t count,
                          const std::string& file) {
     return PlainNumberSingle(value) + "% " + std::to_string(done) + '/' + std::to_string(count) +
            ' ' + file;
+}
+
+std::string BatchSummaryText(const BatchSummary& summary) {
+    std::string text = std::to_string(summary.converted) + " converted, " +
+                       std::to_string(summary.failed.size()) + " failed";
+    if (summary.cancelled) {
+        text += ", " + std::to_string(summary.notRun) + " left by Cancel";
+    }
+    text += '\n';
+    for (const std::string& name : summary.failed) {
+        text += QuoteNameForMessage(name) + '\n';
+    }
+    return text;
 }
 
 }  // namespace ketrova

@@ -3,10 +3,17 @@
 #include <cstdint>
 #include <string>
 
+#include "batch/batch_run.hpp"
+
 namespace ketrova {
 
 // One step of a batch as a person watching reads it: "50% 1/2 a.tic".
 std::string ProgressText(float value, std::int64_t done, std::int64_t count,
                          const std::string& file);
+
+// A batch's closing summary: "N converted, M failed" (and, after a
+// cancel, how many were left), then each failed file on a line of its own,
+// every line ended by "\n".
+std::string BatchSummaryText(const BatchSummary& summary);
 
 }  // namespace ketrova

@@ -36,8 +36,8 @@ DispatchResult DispatchConversion(ConversionJob& job, const ConversionOptions& o
     }
     PrepareScratchPath(job);
     ScratchLock lock(UsesScratchFile(job.SrcType, job.DstExt) ? job.TempFilePath : std::string());
-    RunPair(*row, job, options);
-    return {DispatchOutcome::Ran, row};
+    std::optional<BatchSummary> batch = RunPair(*row, job, options);
+    return {DispatchOutcome::Ran, row, {}, std::move(batch)};
 }
 
 }  // namespace ketrova

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,7 @@ struct DispatchResult {
     DispatchOutcome outcome;
     const PairRow* row = nullptr;
     std::string reason = {};
+    std::optional<BatchSummary> batch = {};  // what a batch did
 };
 
 inline constexpr std::string_view kDestinationIsSource =

@@ -146,7 +146,8 @@ const auto kPairTable = std::to_array<PairRow>({
      .batch = BatchRule{.progress = RunningSum,
                         .listsAnew = true,
                         .counts = CountsAsPair,
-                        .setsSrcBase = true},
+                        .setsSrcBase = true,
+                        .noScratch = true},
      .batchName = "BatchRsfToPoly",
      .options = kPairsOnlyOption,
      .caption = kPolyCaption,
@@ -170,7 +171,8 @@ const auto kPairTable = std::to_array<PairRow>({
      .code = "tic",
      .conversion = ConvertTicToTic,
      .name = "ConvertTicToTic",
-     .batch = BatchRule{.progress = Whole},
+     // One geodetic database connection serves the whole batch.
+     .batch = BatchRule{.progress = Whole, .inOrder = true},
      .batchName = "BatchTicToTic",
      .options = kSystemsOption,
      .caption = kTicCaption,
@@ -205,7 +207,7 @@ const auto kPairTable = std::to_array<PairRow>({
      .offeredCode = "rsf",
      .conversion = ConvertLndToRsf,
      .name = "ConvertLndToRsf",
-     .batch = BatchRule{.progress = WholeRounded, .writesDstPath = false},
+     .batch = BatchRule{.progress = WholeRounded, .writesDstPath = false, .inOrder = true},
      .batchName = "BatchLndToRsf",
      .options = kSceneTypeOption,
      .caption = "Landsat7 reference information table (LND)",
@@ -467,12 +469,13 @@ std::string DestinationFilter(std::string_view srcType) {
     return filter;
 }
 
-void RunPair(const PairRow& row, ConversionJob& job, const ConversionOptions& options) {
+std::optional<BatchSummary> RunPair(const PairRow& row, ConversionJob& job,
+                                    const ConversionOptions& options) {
     if (options.Batch && row.batch) {
-        RunBatch(job, options, row.source, row.conversion, *row.batch);
-    } else {
-        row.conversion(job, options);
+        return RunBatch(job, options, row.source, row.conversion, *row.batch);
     }
+    row.conversion(job, options);
+    return std::nullopt;
 }
 
 }  // namespace ketrova

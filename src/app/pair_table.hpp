@@ -76,7 +76,8 @@ const PairRow* FindOfferedPair(std::string_view srcType, std::string_view dstExt
 std::string DestinationFilter(std::string_view srcType);
 
 // Runs the row's conversion, over the folder when the options say batch
-// and the row has a batch form.
-void RunPair(const PairRow& row, ConversionJob& job, const ConversionOptions& options);
+// and the row has a batch form; then what the batch did.
+std::optional<BatchSummary> RunPair(const PairRow& row, ConversionJob& job,
+                                    const ConversionOptions& options);
 
 }  // namespace ketrova

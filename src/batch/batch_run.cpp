@@ -1,12 +1,19 @@
 #include "batch/batch_run.hpp"
 
 #include <algorithm>
-#include <map>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 
+#include "batch/batch_pool.hpp"
+#include "batch/batch_walk.hpp"
 #include "core/conversion_error.hpp"
 #include "system/file_probe.hpp"
-#include "system/folder_listing.hpp"
 #include "system/folder_making.hpp"
+#include "system/temp_folder.hpp"
+#include "system/worker_scratch.hpp"
 #include "text/numbers.hpp"
 #include "text/text_case.hpp"
 
@@ -14,26 +21,278 @@ namespace ketrova {
 
 namespace {
 
-std::string LastThreeInCapitals(const std::string& name) {
-    return InCapitals(name.size() >= 3 ? std::string_view(name).substr(name.size() - 3) : name);
-}
-
-std::string DestinationName(const ListedFile& file, const ConversionJob& job) {
-    // The last three letters are the extension, except for ".points" (type
-    // NTS), which goes whole.
+// The last three letters are the extension, except for ".points" (type
+// NTS), which goes whole.
+std::string DestinationName(std::string_view name, const std::string& dstExt) {
     std::size_t cut = 3;
-    if (file.name.size() > 7 &&
-        EqualsIgnoringCase(std::string_view(file.name).substr(file.name.size() - 7), ".points")) {
+    if (name.size() > 7 && EqualsIgnoringCase(name.substr(name.size() - 7), ".points")) {
         cut = 6;
     }
-    return file.name.substr(0, file.name.size() - std::min<std::size_t>(cut, file.name.size())) +
-           job.DstExt;
+    return std::string(name.substr(0, name.size() - std::min<std::size_t>(cut, name.size()))) +
+           dstExt;
 }
 
-std::vector<ListedFile> Matching(std::vector<ListedFile> files, std::string_view code) {
-    std::erase_if(files,
-                  [code](const ListedFile& f) { return LastThreeInCapitals(f.name) != code; });
-    return files;
+std::string LessFour(std::string_view name) {
+    return std::string(name.substr(0, name.size() - std::min<std::size_t>(4, name.size())));
+}
+
+// One file of the second pass, as the walk hands it to a worker.
+struct BatchFile {
+    std::string shownName;  // relative to the source folder
+    std::string source;
+    std::string destination;
+    std::string destinationFolder;
+    std::string srcBase;
+    std::string dstBase;
+    std::optional<ConversionError> refused;  // failed before its conversion
+};
+
+// The first pass: how many files the walk visits, how many count for the
+// bar, and no file that the batch would write over itself.
+struct FirstPass {
+    std::int64_t visited = 0;
+    std::int64_t counted = 0;
+};
+
+FirstPass Count(const ConversionJob& job, const ConversionOptions& options, std::string_view code,
+                const BatchRule& rule) {
+    FirstPass pass;
+    WalkVisitor visitor;
+    // Into a destination folder that is missing or empty nothing can be
+    // written over; its files are not looked up one by one.
+    std::vector<bool> destinationEmpty;
+    visitor.enter = [&](const std::string& folder) {
+        std::string at = job.DstDir + folder;
+        std::error_code error;
+        std::filesystem::directory_iterator entries(at.empty() ? "." : at, error);
+        destinationEmpty.push_back(error || entries == std::filesystem::directory_iterator());
+    };
+    visitor.leave = [&](const std::string&) { destinationEmpty.pop_back(); };
+    visitor.file = [&](const std::string& folder, std::string_view name, std::string_view) {
+        std::string path = job.SrcDir + folder + std::string(name);
+        ++pass.visited;
+        pass.counted += rule.counts == nullptr || rule.counts(path, options);
+        if (rule.writesDstPath && !destinationEmpty.back() &&
+            SameFile(path, job.DstDir + folder + DestinationName(name, job.DstExt))) {
+            throw ConversionError(path, 0,
+                                  "the batch would write this file over itself; choose "
+                                  "another destination folder");
+        }
+    };
+    visitor.unlistable = [](const ConversionError&) {};  // told in the second pass
+    WalkBatchTree(job.SrcDir, code, options.Recursive, job.DstDir, visitor);
+    return pass;
+}
+
+// What happens as files finish, whichever worker ran them: the summary,
+// the bar, and the front end told. One file at a time.
+class BatchTally {
+  public:
+    BatchTally(ConversionJob& job, const BatchRule& rule, const FirstPass& pass)
+        : job_(job), rule_(rule), pass_(pass) {}
+
+    void Finished(const BatchFile& file, const ConversionError* error) {
+        std::lock_guard lock(mutex_);
+        if (error != nullptr) {
+            summary_.failed.push_back(file.source);
+            if (job_.BatchFailed) {
+                job_.BatchFailed(*error);
+            }
+        } else {
+            ++summary_.converted;
+        }
+        ++done_;
+        job_.PrgBatch.value =
+            done_ >= pass_.visited
+                ? 100.0f
+                : NextProgress(rule_.progress, job_.PrgBatch.value, runningSum_, pass_.counted);
+        if (job_.PrgBatch.shown) {
+            job_.PrgBatch.shown(job_.PrgBatch.value, done_, std::max(pass_.visited, done_),
+                                file.shownName);
+        }
+    }
+    void Warn(const std::string& message) {
+        std::lock_guard lock(mutex_);
+        job_.Warn(message);
+    }
+    bool Cancelled() {
+        std::lock_guard lock(mutex_);
+        if (!summary_.cancelled && job_.BatchCancelled && job_.BatchCancelled()) {
+            summary_.cancelled = true;
+        }
+        return summary_.cancelled;
+    }
+    BatchSummary Close() {
+        std::sort(summary_.failed.begin(), summary_.failed.end());
+        if (summary_.cancelled) {
+            summary_.notRun = std::max<std::int64_t>(0, pass_.visited - done_);
+        }
+        return std::move(summary_);
+    }
+
+  private:
+    std::mutex mutex_;
+    ConversionJob& job_;
+    const BatchRule& rule_;
+    const FirstPass& pass_;
+    BatchSummary summary_;
+    double runningSum_ = 0;
+    std::int64_t done_ = 0;
+};
+
+// Runs one file's conversion on a worker's job. An error is the file's
+// failure; with `stopOnError` it stops the batch instead.
+void ConvertFile(ConversionJob& job, const ConversionOptions& options, Conversion conversion,
+                 const BatchRule& rule, const BatchFile& file, BatchTally& tally) {
+    std::optional<ConversionError> failure = file.refused;
+    if (!failure) {
+        job.SrcPath = file.source;
+        job.DstPath = file.destination;
+        job.DstDir = file.destinationFolder;
+        if (rule.setsSrcBase) {
+            job.SrcBase = file.srcBase;
+        }
+        if (rule.setsDstBase) {
+            job.DstBase = file.dstBase;
+        }
+        try {
+            conversion(job, options);
+        } catch (const ConversionError& error) {
+            failure = error;
+        } catch (const std::exception& error) {
+            failure.emplace(file.source, 0, error.what());
+        }
+    }
+    if (failure && options.StopOnError) {
+        throw *failure;
+    }
+    tally.Finished(file, failure ? &*failure : nullptr);
+}
+
+// The second pass's walk: each file named, checked against its folder's
+// other outputs, its destination folder made, and handed on.
+class SecondPass {
+  public:
+    SecondPass(const ConversionJob& job, const BatchRule& rule, BatchTally& tally)
+        : srcDir_(job.SrcDir),
+          dstDir_(job.DstDir),
+          dstExt_(job.DstExt),
+          rule_(rule),
+          tally_(tally) {}
+
+    template <class Hand>
+    void Walk(std::string_view code, bool recursive, Hand&& hand) {
+        WalkVisitor visitor;
+        visitor.enter = [this](const std::string&) { folders_.emplace_back(); };
+        visitor.leave = [this](const std::string&) { folders_.pop_back(); };
+        visitor.unlistable = [this, &hand](const ConversionError& error) {
+            BatchFile file;
+            file.source = error.File();
+            file.shownName = error.File();
+            file.refused = error;
+            hand(std::move(file));
+        };
+        visitor.file = [this, &hand](const std::string& folder, std::string_view name,
+                                     std::string_view twinOf) {
+            if (tally_.Cancelled()) {
+                throw Stop{};
+            }
+            hand(Describe(folder, name, twinOf));
+        };
+        try {
+            WalkBatchTree(srcDir_, code, recursive, dstDir_, visitor);
+        } catch (const Stop&) {
+        }
+    }
+
+  private:
+    struct Stop {};
+    struct Folder {
+        bool made = false;
+        std::optional<ConversionError> notMade;
+    };
+
+    BatchFile Describe(const std::string& folder, std::string_view name, std::string_view twinOf) {
+        BatchFile file;
+        std::string destinationName = DestinationName(name, dstExt_);
+        file.shownName = folder + std::string(name);
+        file.source = srcDir_ + file.shownName;
+        file.destinationFolder = dstDir_ + folder;
+        file.destination = file.destinationFolder + destinationName;
+        file.srcBase = LessFour(name);
+        file.dstBase = LessFour(destinationName);
+        Folder& here = folders_.back();
+        // Sources that differ only in case (a.tab, a.TAB) map to one output:
+        // the first converts, the second would write over it and is refused.
+        if (rule_.writesDstPath && !twinOf.empty()) {
+            file.refused.emplace(file.source, 0,
+                                 "would write " + QuoteNameForMessage(destinationName) +
+                                     ", the output of " + QuoteNameForMessage(twinOf) +
+                                     " in this batch; rename one of the two");
+            return file;
+        }
+        if (!here.made) {
+            here.made = true;
+            try {
+                MakeFolders(file.destinationFolder);
+            } catch (const ConversionError& error) {
+                here.notMade = error;
+            }
+        }
+        if (here.notMade) {
+            file.refused = here.notMade;
+        }
+        return file;
+    }
+
+    // Copies: a one-worker batch points the job's DstDir at each folder.
+    std::string srcDir_;
+    std::string dstDir_;
+    std::string dstExt_;
+    const BatchRule& rule_;
+    BatchTally& tally_;
+    std::vector<Folder> folders_;
+};
+
+// Puts back the front end's destination folder, which a recursive batch
+// points at each sub-folder in turn.
+class KeepDstDir {
+  public:
+    explicit KeepDstDir(ConversionJob& job) : job_(job), kept_(job.DstDir) {}
+    ~KeepDstDir() { job_.DstDir = kept_; }
+    KeepDstDir(const KeepDstDir&) = delete;
+    KeepDstDir& operator=(const KeepDstDir&) = delete;
+
+  private:
+    ConversionJob& job_;
+    std::string kept_;
+};
+
+// Several workers, each with its own job and scratch file.
+void RunOnWorkers(std::size_t workers, ConversionJob& job, const ConversionOptions& options,
+                  std::string_view code, Conversion conversion, const BatchRule& rule,
+                  BatchTally& tally) {
+    std::vector<std::unique_ptr<ConversionJob>> jobs;
+    std::vector<std::unique_ptr<WorkerScratch>> scratches;
+    bool privateFolder = job.TempFilePath.starts_with(PrivateTempFolderName());
+    for (std::size_t i = 0; i < workers; ++i) {
+        auto& own = *jobs.emplace_back(std::make_unique<ConversionJob>());
+        CopyJobForWorker(job, own);
+        own.Warned = [&tally](const std::string& message) { tally.Warn(message); };
+        if (!rule.noScratch && !job.TempFilePath.empty()) {
+            own.TempFilePath = job.TempFilePath + "." + std::to_string(i + 1);
+            scratches.push_back(std::make_unique<WorkerScratch>(own.TempFilePath, privateFolder));
+        }
+    }
+    BatchPool pool(workers);
+    SecondPass(job, rule, tally).Walk(code, options.Recursive, [&](BatchFile file) {
+        pool.Push([&, file = std::move(file)](std::size_t worker) {
+            if (!tally.Cancelled()) {
+                ConvertFile(*jobs[worker], options, conversion, rule, file, tally);
+            }
+        });
+    });
+    pool.Finish();
 }
 
 }  // namespace
@@ -66,66 +325,35 @@ float NextProgress(ProgressRule rule, float value, double& runningSum, std::int6
     return std::clamp(static_cast<float>(next), 0.0f, 100.0f);
 }
 
-void RunBatch(ConversionJob& job, const ConversionOptions& options, std::string_view code,
-              Conversion conversion, const BatchRule& rule) {
-    std::vector<ListedFile> files = Matching(ListFolderFiles(job.SrcDir), code);
-    std::int64_t count = 0;
-    for (const ListedFile& file : files) {
-        count += rule.counts == nullptr || rule.counts(file.path, options);
+std::size_t BatchWorkers(const ConversionOptions& options, const BatchRule& rule,
+                         std::int64_t files) {
+    if (rule.inOrder || options.StopOnError || files <= 1) {
+        return 1;
     }
-    job.PrgBatch.value = 0;
-    if (rule.listsAnew) {
-        files = Matching(ListFolderFiles(job.SrcDir), code);
-    }
-    // The listing is taken before the pass, so what the batch writes into
-    // the source folder is not visited; and no source is written over.
-    if (rule.writesDstPath) {
-        for (const ListedFile& file : files) {
-            std::string destination = job.DstDir + DestinationName(file, job);
-            if (SameFile(file.path, destination)) {
-                throw ConversionError(file.path, 0,
-                                      "the batch would write this file over itself; choose "
-                                      "another destination folder");
-            }
-        }
-    }
+    std::int64_t jobs =
+        options.Jobs > 0 ? options.Jobs : std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<std::size_t>(std::min(jobs, files));
+}
 
+BatchSummary RunBatch(ConversionJob& job, const ConversionOptions& options, std::string_view code,
+                      Conversion conversion, const BatchRule& rule) {
+    FirstPass pass = Count(job, options, code, rule);
+    job.PrgBatch.value = 0;
     // The destination folder may be new (a --batch-dir or a folder typed in).
     MakeFolders(job.DstDir);
-    double runningSum = 0;
-    std::int64_t done = 0;
-    // Sources that differ only in case (a.tab, a.TAB) map to one output:
-    // the first converts, the second would write over it and is refused.
-    std::map<std::string, std::string> writtenBy;
-    for (const ListedFile& file : files) {
-        std::string destinationName = DestinationName(file, job);
-        if (rule.writesDstPath) {
-            auto [entry, first] = writtenBy.emplace(destinationName, file.name);
-            if (!first) {
-                throw ConversionError(file.path, 0,
-                                      "would write " + QuoteNameForMessage(destinationName) +
-                                          ", the output of " + QuoteNameForMessage(entry->second) +
-                                          " in this batch; rename one of the two");
-            }
-        }
-        job.SrcPath = file.path;
-        job.DstPath = job.DstDir + destinationName;
-        if (rule.setsSrcBase) {
-            job.SrcBase =
-                file.name.substr(0, file.name.size() - std::min<std::size_t>(4, file.name.size()));
-        }
-        if (rule.setsDstBase) {
-            job.DstBase = destinationName.substr(
-                0, destinationName.size() - std::min<std::size_t>(4, destinationName.size()));
-        }
-        conversion(job, options);
-        job.PrgBatch.value = NextProgress(rule.progress, job.PrgBatch.value, runningSum, count);
-        ++done;
-        if (job.PrgBatch.shown) {
-            job.PrgBatch.shown(job.PrgBatch.value, done, static_cast<std::int64_t>(files.size()),
-                               file.name);
-        }
+    BatchTally tally(job, rule, pass);
+    std::size_t workers = BatchWorkers(options, rule, pass.visited);
+    if (workers > 1) {
+        RunOnWorkers(workers, job, options, code, conversion, rule, tally);
+    } else {
+        // One worker runs on the front end's own job, as a single
+        // conversion does: what a file leaves in it, the next one sees.
+        KeepDstDir kept(job);
+        SecondPass(job, rule, tally).Walk(code, options.Recursive, [&](const BatchFile& file) {
+            ConvertFile(job, options, conversion, rule, file, tally);
+        });
     }
+    return tally.Close();
 }
 
 }  // namespace ketrova

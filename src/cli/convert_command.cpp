@@ -34,6 +34,9 @@ void ShowProgressOnTerminal(ConversionJob& job, std::ostream& errors) {
     if (::isatty(STDERR_FILENO) == 0) {
         return;
     }
+    job.BatchFailed = [&errors](const ConversionError& error) {
+        errors << "\r\x1b[Kketrova: " << error.what() << '\n' << std::flush;
+    };
     job.PrgBatch.shown = [&errors](float value, std::int64_t done, std::int64_t count,
                                    const std::string& file) {
         errors << "\r\x1b[Kketrova: " << ProgressText(value, done, count, EscapeForMessage(file))
@@ -100,6 +103,9 @@ int RunConvert(ConvertRequest request, std::ostream& errors) {
         return kExitRefused;
     }
     if (request.options.Batch) {
+        job.BatchFailed = [&errors](const ConversionError& error) {
+            errors << "ketrova: " << error.what() << '\n';
+        };
         ShowProgressOnTerminal(job, errors);
     }
     if (NeedsGeodeticDatabase(job) && !ConnectDatabase(job, errors)) {
@@ -121,6 +127,10 @@ int RunConvert(ConvertRequest request, std::ostream& errors) {
         DispatchResult result = DispatchConversion(job, request.options);
         switch (result.outcome) {
             case DispatchOutcome::Ran:
+                if (result.batch) {
+                    errors << "ketrova: " << BatchSummaryText(*result.batch) << std::flush;
+                    return result.batch->failed.empty() ? kExitDone : kExitConversionError;
+                }
                 return kExitDone;
             case DispatchOutcome::NoDestination:
                 errors << "ketrova: " << kChooseAnything << '\n'

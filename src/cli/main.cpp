@@ -32,7 +32,11 @@ each named after its source with DESTINATION's extension.
 Files: the scratch file $TMPDIR/ketrova-UID/ketrova.temp (or --scratch) and a
 .lock beside it; the window's settings in ~/.config/Ketrova/Ketrova.conf.
 
-Exit status: 0 done, 1 the conversion stopped at an error (FILE:LINE: reason),
+A batch goes on past a file that fails (FILE:LINE: reason, as it happens) and
+ends with "N converted, M failed" and the failed files, one a line.
+
+Exit status: 0 done, 1 the conversion stopped at an error (FILE:LINE: reason)
+or a file of a batch failed,
 2 usage error or refusal, 3 no conversion exists for the pair.
 A destination of the source's own type reprojects it from --in-sys into
 --out-sys; `ketrova systems TEXT` finds a system's code by its name.
@@ -113,6 +117,20 @@ int main(int argc, char** argv) {
     convert->add_option("--batch-dir", request.batchDir,
                         "The batch's destination folder, made when missing; implies --batch "
                         "(window: Batch tab, ...)");
+    convert->add_flag("--stop-on-error", options.StopOnError,
+                      "A batch stops at the first file that fails, instead of going on and "
+                      "listing the failures at the end (window: Stop at the first error)");
+    convert->add_flag("--recursive", options.Recursive,
+                      "A batch takes SOURCE's sub-folders too, each output in the same relative "
+                      "folder under the destination; links to folders are not followed (window: "
+                      "Sub-folders too)");
+    options.Jobs = 0;
+    convert
+        ->add_option("--jobs", options.Jobs,
+                     "A batch's workers, each with its own scratch file; 0: one per core "
+                     "(window: one per core)")
+        ->capture_default_str()
+        ->check(CLI::NonNegativeNumber);
     convert->add_flag("--no-prj", options.NoPrj,
                       "TAB to TFW or BPW, L1G to band files: no .prj coordinate system beside "
                       "the world file or each band (window: none)");

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "core/conversion_error.hpp"
+
 namespace ketrova {
 
 // The one job record, owned by the front end for the life of the process
@@ -71,6 +73,18 @@ struct ConversionJob {
             Reported(text);
         }
     }
+    // A batch that keeps going tells of each failing file as it fails.
+    // With several workers it is called from theirs, one call at a time,
+    // as PrgBatch.shown is.
+    std::function<void(const ConversionError& error)> BatchFailed;
+    // Asked before each file of a batch, from any worker: true stops the
+    // batch there (the window's Cancel); files written stay.
+    std::function<bool()> BatchCancelled;
 };
+
+// A batch worker's own job, made from the front end's: every field a
+// conversion reads or carries from file to file, none of the front end's
+// listeners (the batch passes those on itself).
+void CopyJobForWorker(const ConversionJob& from, ConversionJob& to);
 
 }  // namespace ketrova

@@ -28,6 +28,11 @@ struct ConversionOptions {
     // --show-transformation: a fitted world file's six terms and residuals
     // are reported (ConversionJob::Report).
     bool ShowTransformation = false;
+    // A batch: stop at the first file that fails, instead of going on and
+    // summing up at the end.
+    bool StopOnError = false;  // chkStopOnError, --stop-on-error
+    bool Recursive = false;    // chkRecursive, --recursive: sub-folders too
+    int Jobs = 1;              // --jobs: workers of a batch; 0: the machine's cores
 };
 
 }  // namespace ketrova

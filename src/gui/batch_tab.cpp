@@ -1,7 +1,9 @@
 #include "gui/batch_tab.hpp"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 #include "gui/controls.hpp"
@@ -32,6 +34,21 @@ BatchTab::BatchTab(TwipLayout& layout) {
     cmdBrowseBatchDir = new QPushButton(QStringLiteral("..."), frmBatch);
     cmdBrowseBatchDir->setObjectName(QStringLiteral("cmdBrowseBatchDir"));
     layout.Place(cmdBrowseBatchDir, {2640, 240, 372, 192});
+
+    chkRecursive = new WrapCheckBox(QStringLiteral("Sub-folders too"), frmBatch);
+    chkRecursive->setObjectName(QStringLiteral("chkRecursive"));
+    layout.Place(chkRecursive, {120, 540, 1380, 252});
+    chkStopOnError = new WrapCheckBox(QStringLiteral("Stop at the first error"), frmBatch);
+    chkStopOnError->setObjectName(QStringLiteral("chkStopOnError"));
+    layout.Place(chkStopOnError, {1560, 540, 1740, 252});
+
+    lblBatchStatus = new QLabel(this);
+    lblBatchStatus->setObjectName(QStringLiteral("lblBatchStatus"));
+    layout.Place(lblBatchStatus, {120, 1584, 3372, 216});
+    lstBatchFailures = new QListWidget(this);
+    lstBatchFailures->setObjectName(QStringLiteral("lstBatchFailures"));
+    lstBatchFailures->hide();
+    layout.Place(lstBatchFailures, {120, 1800, 3372, 300});
 
     lblBatchNote = MakeNoteLabel(
         this, "lblBatchNote",

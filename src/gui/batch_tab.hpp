@@ -5,6 +5,7 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 
 namespace ketrova {
@@ -22,7 +23,13 @@ class BatchTab : public QWidget {
     QGroupBox* frmBatch;
     QLineEdit* txtDstBatchDir;
     QPushButton* cmdBrowseBatchDir;
+    WrapCheckBox* chkRecursive;    // --recursive
+    WrapCheckBox* chkStopOnError;  // --stop-on-error
     QLabel* lblBatchNote;
+    // After a batch: its summary, and the files that failed with their
+    // reasons, in place of the note while there are any.
+    QLabel* lblBatchStatus;
+    QListWidget* lstBatchFailures;
 };
 
 inline constexpr const char* kBatchDirPlaceholder = "Browse for destination directory";

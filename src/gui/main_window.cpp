@@ -4,14 +4,19 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabBar>
+#include <QThread>
 #include <exception>
+#include <optional>
 
+#include "app/batch_progress.hpp"
 #include "app/dispatch.hpp"
 #include "app/install_layout.hpp"
 #include "app/pair_table.hpp"
@@ -61,6 +66,25 @@ void ShowText(QLineEdit* box, const QString& text) {
 
 }  // namespace
 
+// How a run ended, taken on whichever thread ran it, shown on the window's.
+struct MainWindow::RunEnd {
+    std::optional<DispatchResult> result;
+    QString error;  // the message of what stopped the run, or empty
+};
+
+MainWindow::RunEnd MainWindow::Run(const ConversionOptions& options) {
+    RunEnd end;
+    try {
+        end.result = DispatchConversion(job_, options);
+    } catch (const ConversionError& error) {
+        // The run stops; the window stays for the next one.
+        end.error = ErrorText(error);
+    } catch (const std::exception& error) {
+        end.error = QString::fromLocal8Bit(error.what());
+    }
+    return end;
+}
+
 MainWindow::MainWindow(const WindowServices& services)
     : services_(services), tabs_(new TabbedDialog(this)) {
     setObjectName(QStringLiteral("frmMain"));
@@ -103,13 +127,19 @@ MainWindow::MainWindow(const WindowServices& services)
         kSettingsApplication, Text(kGeoDbSettingSection), Text(kRecentInputsKey), QString())));
     reprojectState_.recentOutputs = SplitRecentSystems(Bytes(services_.settings.Read(
         kSettingsApplication, Text(kGeoDbSettingSection), Text(kRecentOutputsKey), QString())));
-    // Each batch step is painted as it happens; no input is handled until
-    // the run ends, as the run holds the one thread.
-    job_.PrgBatch.shown = [this](float value, std::int64_t, std::int64_t, const std::string&) {
-        single_->PrgBatch->setValue(qRound(value));
-        single_->PrgBatch->repaint();
+    // A batch runs on its own thread; what it tells is painted on the window's.
+    batchRunner_.Listen(
+        job_, [this](int value) { single_->PrgBatch->setValue(value); },
+        [this](const QString& failure) { batch_->lstBatchFailures->addItem(failure); });
+    job_.Warned = [this](const std::string& message) {
+        QString text = Text(message);
+        if (QThread::currentThread() == thread()) {
+            ShowMessage(text);
+        } else {
+            QMetaObject::invokeMethod(
+                this, [this, text] { ShowMessage(text); }, Qt::QueuedConnection);
+        }
     };
-    job_.Warned = [this](const std::string& message) { ShowMessage(Text(message)); };
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this] { EndProgram(); });
 
@@ -238,42 +268,92 @@ ConversionOptions MainWindow::SnapshotOptions() const {
     options.BothPairs = reproject_->chkBothPairs->isChecked();
     options.KeepDecimals = reproject_->chkKeepDecimals->isChecked();
     options.Batch = batch_->chkBatch->isChecked();
+    options.Recursive = batch_->chkRecursive->isChecked();
+    options.StopOnError = batch_->chkStopOnError->isChecked();
+    options.Jobs = 0;  // one worker per core
     return options;
 }
 
 void MainWindow::Begin() {
+    if (BatchRunning()) {
+        return;
+    }
     ConversionOptions options = SnapshotOptions();
     if (options.Batch) {
-        single_->PrgBatch->setValue(0);
+        StartBatch(options);
+        return;
     }
-    try {
-        DispatchResult result = DispatchConversion(job_, options);
-        switch (result.outcome) {
-            case DispatchOutcome::NoDestination:
-                ShowMessage(Text(kChooseAnything));
-                break;
-            case DispatchOutcome::WrongPixelSize:
-                ShowMessage(Text(kWrongPixelSize));
-                break;
-            case DispatchOutcome::WrongGridSize:
-                ShowMessage(Text(kWrongGridSize));
-                break;
-            case DispatchOutcome::Refused:
-                ShowMessage(Text(result.reason));
-                break;
-            case DispatchOutcome::SameFile:
-                ShowMessage(QStringLiteral("File: ") + Text(job_.DstPath) + QLatin1Char('\n') +
-                            Text(kDestinationIsSource));
-                break;
-            case DispatchOutcome::Ran:
-            case DispatchOutcome::NoConversion:
-                break;
+    ShowRunEnd(Run(options));
+}
+
+void MainWindow::StartBatch(const ConversionOptions& options) {
+    single_->PrgBatch->setValue(0);
+    single_->PrgBatch->resetFormat();
+    batch_->lblBatchStatus->clear();
+    batch_->lstBatchFailures->clear();
+    batch_->lstBatchFailures->hide();
+    batch_->lblBatchNote->show();
+    LockForBatch(true);
+    batchRunner_.Start([this, options]() -> std::function<void()> {
+        RunEnd end = Run(options);
+        return [this, end] { BatchEnded(end); };
+    });
+}
+
+void MainWindow::BatchEnded(const RunEnd& end) {
+    LockForBatch(false);
+    if (end.result && end.result->batch) {
+        const BatchSummary& summary = *end.result->batch;
+        std::string text = BatchSummaryText(summary);
+        QString line = Text(text.substr(0, text.find('\n')));
+        batch_->lblBatchStatus->setText(line);
+        single_->PrgBatch->setFormat(line);
+        if (batch_->lstBatchFailures->count() > 0) {
+            batch_->lblBatchNote->hide();
+            batch_->lstBatchFailures->show();
         }
-    } catch (const ConversionError& error) {
-        // The run stops; the window stays for the next one.
-        ShowMessage(ErrorText(error));
-    } catch (const std::exception& error) {
-        ShowMessage(QString::fromLocal8Bit(error.what()));
+    }
+    ShowRunEnd(end);
+}
+
+void MainWindow::LockForBatch(bool running) {
+    for (QWidget* control :
+         {static_cast<QWidget*>(single_->cmdSrcFile), static_cast<QWidget*>(single_->cmdDstFile),
+          static_cast<QWidget*>(single_->cmdBegin), static_cast<QWidget*>(batch_->chkBatch),
+          static_cast<QWidget*>(reproject_)}) {
+        control->setEnabled(!running);
+    }
+    batch_->frmBatch->setEnabled(!running && batch_->chkBatch->isChecked());
+}
+
+void MainWindow::ShowRunEnd(const RunEnd& end) {
+    if (!end.error.isEmpty()) {
+        ShowMessage(end.error);
+        return;
+    }
+    if (!end.result) {
+        return;
+    }
+    switch (end.result->outcome) {
+        case DispatchOutcome::NoDestination:
+            ShowMessage(Text(kChooseAnything));
+            break;
+        case DispatchOutcome::WrongPixelSize:
+            ShowMessage(Text(kWrongPixelSize));
+            break;
+        case DispatchOutcome::WrongGridSize:
+            ShowMessage(Text(kWrongGridSize));
+            break;
+        case DispatchOutcome::Refused:
+            ShowMessage(Text(end.result->reason));
+            break;
+        case DispatchOutcome::SameFile:
+            ShowMessage(QStringLiteral("File: ") + Text(job_.DstPath) + QLatin1Char('\n') +
+                        Text(kDestinationIsSource));
+            break;
+        case DispatchOutcome::Ran:
+        case DispatchOutcome::NoConversion:
+            break;
     }
 }
 
@@ -379,6 +459,10 @@ void MainWindow::OpenMakersPage() {
 }
 
 void MainWindow::EndProgram() {
+    if (BatchRunning()) {
+        batchRunner_.Cancel();
+        return;
+    }
     close();
     QCoreApplication::quit();
 }

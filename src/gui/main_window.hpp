@@ -5,6 +5,7 @@
 #include "app/reproject_tab.hpp"
 #include "core/conversion_job.hpp"
 #include "core/conversion_options.hpp"
+#include "gui/batch_runner.hpp"
 #include "gui/services.hpp"
 #include "gui/twip_layout.hpp"
 
@@ -39,7 +40,10 @@ class MainWindow : public QWidget {
     // A system typed into cmbInSys or (output) cmbOutSys, when entered.
     void ChooseSystem(bool output);
     void OpenMakersPage();  // lblVersion
-    void EndProgram();      // cmdCancel and Esc
+    void EndProgram();      // cmdCancel and Esc; while a batch runs, they cancel it
+    // A batch runs on a thread of its own, the window answering Cancel;
+    // until it ends, the controls that would change the job are disabled.
+    bool BatchRunning() const { return batchRunner_.Running(); }
 
     // The option controls as they stand now.
     ConversionOptions SnapshotOptions() const;
@@ -52,6 +56,12 @@ class MainWindow : public QWidget {
     double LayoutScale() const { return scale_; }
 
   private:
+    struct RunEnd;
+    RunEnd Run(const ConversionOptions& options);
+    void ShowRunEnd(const RunEnd& end);
+    void StartBatch(const ConversionOptions& options);
+    void BatchEnded(const RunEnd& end);
+    void LockForBatch(bool running);
     void ShowMessage(const QString& text);
     void ShowReprojectState();
     void ArrangeControls();
@@ -66,6 +76,8 @@ class MainWindow : public QWidget {
     ReprojectTab* reproject_;
     double scale_ = 1.0;
     bool settingsWarned_ = false;
+    // Last: destroyed first, so a batch still running ends before the job.
+    BatchRunner batchRunner_{this};
 };
 
 // The tab indexes, in the row's order.

@@ -55,7 +55,8 @@ TextReader::TextReader(std::string path) : path_(std::move(path)) {
                               reason != 0 ? SystemReason("cannot open for reading", reason)
                                           : "cannot open for reading: not a regular file");
     }
-    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    // A regular file reads the same without O_NONBLOCK; it is cleared only
+    // if a file system ever answers EAGAIN (Fill), sparing two calls a file.
     size_ = static_cast<std::uint64_t>(info.st_size);
     buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
 }
@@ -81,6 +82,13 @@ bool TextReader::Fill() {
                                   "cannot read: the file was cut short while it was read");
             }
             return false;
+        }
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            int flags = ::fcntl(fd_, F_GETFL);
+            if (flags >= 0 && (flags & O_NONBLOCK) != 0 &&
+                ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) == 0) {
+                continue;
+            }
         }
         if (errno != EINTR) {
             throw ReadFailure(path_, line_, SystemReason("cannot read", errno));

@@ -40,11 +40,29 @@ std::string PartName(const std::string& finalPath, unsigned attempt) {
     return folder + "." + name + "." + std::string(suffix, 8) + "~";
 }
 
+std::string FolderOf(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+}
+
+// Names an unnamed file (O_TMPFILE) through /proc, which a plain user's
+// linkat needs; without /proc the new file is made under a name instead.
+bool CanNameUnnamedFiles() {
+    static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+    return can;
+}
+
 // A destination that is a symbolic link is replaced at its target, as
-// writing through the link always did.
-std::string FinalPath(const std::string& path) {
+// writing through the link always did. `missing`: nothing at all stands at
+// the path, so there is no old file to look at.
+std::string FinalPath(const std::string& path, bool& missing) {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+    missing = false;
+    if (::lstat(path.c_str(), &info) != 0) {
+        missing = errno == ENOENT;
+        return path;
+    }
+    if (!S_ISLNK(info.st_mode)) {
         return path;
     }
     char* resolved = ::realpath(path.c_str(), nullptr);
@@ -74,6 +92,10 @@ TextWriter::TextWriter(std::string path, Mode mode) : path_(std::move(path)) {
                                       "no scratch file: the private temporary folder cannot be "
                                       "used (see $TMPDIR)");
             }
+            if (ReuseScratch()) {
+                buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+                return;
+            }
             if (::unlink(path_.c_str()) != 0 && errno != ENOENT) {
                 throw ConversionError(path_, 0, SystemReason("cannot replace", errno));
             }
@@ -87,10 +109,55 @@ TextWriter::TextWriter(std::string path, Mode mode) : path_(std::move(path)) {
     buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
 }
 
+bool TextWriter::ReuseScratch() {
+    int fd = ::open(path_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1 ||
+        info.st_uid != ::getuid() || (info.st_mode & 077) != 0) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    reusing_ = true;
+    oldSize_ = static_cast<std::uint64_t>(info.st_size);
+    return true;
+}
+
+int TextWriter::NameUnnamed(int fd) {
+    std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, finalPath_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        return 0;
+    }
+    if (errno != EEXIST) {
+        return errno;
+    }
+    // A file appeared at the destination meanwhile: it is replaced whole,
+    // through a name beside it, as an old file always is.
+    for (unsigned attempt = 0; attempt <= 100; ++attempt) {
+        std::string part = PartName(finalPath_, attempt);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, part.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            if (::rename(part.c_str(), finalPath_.c_str()) == 0) {
+                return 0;
+            }
+            int reason = errno;
+            ::unlink(part.c_str());
+            return reason;
+        }
+        if (errno != EEXIST) {
+            return errno;
+        }
+    }
+    return EEXIST;
+}
+
 void TextWriter::OpenBeside() {
-    finalPath_ = FinalPath(path_);
+    bool missing = false;
+    finalPath_ = FinalPath(path_, missing);
     struct stat old {};
-    bool exists = ::stat(finalPath_.c_str(), &old) == 0;
+    bool exists = !missing && ::stat(finalPath_.c_str(), &old) == 0;
     if (exists && S_ISDIR(old.st_mode)) {
         throw ConversionError(path_, 0, SystemReason("cannot open for writing", EISDIR));
     }
@@ -100,6 +167,16 @@ void TextWriter::OpenBeside() {
             throw ConversionError(path_, 0, SystemReason("cannot open for writing", errno));
         }
         return;
+    }
+    // A new destination: an unnamed file in its folder, given the name at
+    // the end. A killed run leaves nothing, and a batch makes one entry in
+    // the folder per output, as a copy does, instead of a name and a rename.
+    if (!exists && CanNameUnnamedFiles()) {
+        fd_ = ::open(FolderOf(finalPath_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd_ >= 0) {
+            unnamed_ = true;
+            return;
+        }
     }
     for (unsigned attempt = 0;; ++attempt) {
         partPath_ = PartName(finalPath_, attempt);
@@ -140,6 +217,23 @@ void TextWriter::Finish(bool keep, bool report) {
     fd_ = -1;
     int reason = 0;
     const char* what = "cannot write";
+    // What is left of the old scratch beyond the new end goes; a scratch
+    // that cannot be cut to length holds a mix and is no scratch at all.
+    if (reusing_ && written_ < oldSize_ && ::ftruncate(fd, static_cast<off_t>(written_)) != 0) {
+        reason = errno;
+        keep = false;
+        ::close(fd);
+        ::unlink(path_.c_str());
+        if (report) {
+            throw ConversionError(path_, 0, SystemReason(what, reason));
+        }
+        return;
+    }
+    if (unnamed_ && keep) {
+        reason = NameUnnamed(fd);
+        keep = reason == 0;
+        what = "cannot put the new file in place";
+    }
     if (::close(fd) != 0 && keep) {
         reason = errno;
         keep = false;

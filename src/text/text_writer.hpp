@@ -28,7 +28,11 @@ class TextWriter {
         Append,
         // A scratch file: whatever stands at the path is removed and a new
         // file made in its place, never through a symbolic link. (Emptying
-        // a file in place also costs a forced write-back on ext4.)
+        // a file in place also costs a forced write-back on ext4.) A
+        // scratch file of our own from the run before (a regular file of
+        // this user's with no other name) is written over from its start
+        // and cut to its new length instead: a batch would otherwise spend
+        // most of its time removing and making the same file.
         Scratch,
     };
 
@@ -58,6 +62,8 @@ class TextWriter {
 
   private:
     void OpenBeside();
+    bool ReuseScratch();
+    int NameUnnamed(int fd);  // 0, or the errno of the failure
     void Flush();
     void WriteAll(const char* data, std::size_t size);
     char* Room(std::size_t size);
@@ -75,7 +81,10 @@ class TextWriter {
     std::size_t used_ = 0;
     std::uint64_t written_ = 0;
     bool replacing_ = false;  // an old file stands at the destination
-    bool failed_ = false;     // the output itself failed: nothing is put in place
+    bool reusing_ = false;    // a scratch file written over: cut to length at the end
+    std::uint64_t oldSize_ = 0;
+    bool unnamed_ = false;  // an O_TMPFILE file, linked to its name at the end
+    bool failed_ = false;   // the output itself failed: nothing is put in place
 };
 
 }  // namespace ketrova

@@ -15,7 +15,11 @@ cp "$TEST_DATA/glcf/000000ABCDEFGHIJKLMNOPQRSTU.glcf" .
 while read -r folder args; do
     eval "set -- $args"
     rm -f "$work/scratch"  # a --scratch file must not exist yet
-    expect 0 "" -- convert "$@" --scratch "$work/scratch"
+    case "$args" in
+        *--batch*) summary="1 converted, 0 failed" ;;  # a batch always sums up
+        *) summary="" ;;
+    esac
+    expect 0 "$summary" -- convert "$@" --scratch "$work/scratch"
     [ -d "$folder" ] && [ -n "$(ls -A "$folder")" ] || fail "$args: nothing in a new $folder"
 done <<'EOF_CASES'
 new/lnd/         plain.lnd new/lnd/scenes.rsf

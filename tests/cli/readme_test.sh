@@ -14,7 +14,9 @@ commands=$(sed -n 's/^|.*| `\(ketrova convert [^`]*\)` |$/\1/p' "$SOURCE_ROOT/RE
 while read -r command; do
     (cd clone && PATH="$work/bin:$PATH" eval "$command") >out.txt 2>err.txt ||
         fail "README: $command: status $? ($(cat err.txt))"
-    [ ! -s out.txt ] && [ ! -s err.txt ] || fail "README: $command: printed $(cat out.txt err.txt)"
+    # A batch closes with its summary; nothing else is printed.
+    grep -vE '^ketrova: [0-9]+ converted, 0 failed$' err.txt >noise.txt
+    [ ! -s out.txt ] && [ ! -s noise.txt ] || fail "README: $command: printed $(cat out.txt err.txt)"
     # The same source and options as a line of conversions.sh.
     eval "set -- ${command#ketrova convert }"
     source=$1 destination=${2##*/}
@@ -34,7 +36,9 @@ for block in block.*; do
     rm -rf copy && cp -r "$SOURCE_ROOT/samples" copy
     (cd copy && PATH="$work/bin:$PATH" bash -e "$work/$block") >out.txt 2>err.txt ||
         fail "README: $(head -n 1 "$block"): status $? ($(cat err.txt))"
-    [ ! -s out.txt ] && [ ! -s err.txt ] || fail "README: $(head -n 1 "$block"): printed $(cat out.txt err.txt)"
+    grep -vE '^ketrova: [0-9]+ converted, 0 failed$' err.txt >noise.txt
+    [ ! -s out.txt ] && [ ! -s noise.txt ] ||
+        fail "README: $(head -n 1 "$block"): printed $(cat out.txt err.txt)"
     while read -r made; do
         [ -s "copy/$made" ] || fail "README: $(head -n 1 "$block"): made no $made"
     done < <(sed -n 's/.*# .* -> \([^ ]*\)$/\1/p' "$block")

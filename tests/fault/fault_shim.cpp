@@ -3,7 +3,7 @@
 //
 //   KETROVA_FAULT_DIR   only files under this folder (absolute, or names
 //                       relative to the working folder) are counted
-//   KETROVA_FAULT_OP    open, read, write, close or rename
+//   KETROVA_FAULT_OP    open, read, write, close or rename (also linkat)
 //   KETROVA_FAULT_NTH   the 1-based call of that kind that fails (EIO; a
 //                       write fails with ENOSPC)
 //   KETROVA_FAULT_COUNT a file that receives "op count" lines at exit, so
@@ -186,6 +186,20 @@ int rename(const char* from, const char* to) {
         return -1;
     }
     return real(from, to);
+}
+
+// Naming an unnamed new file puts it in place as a rename does: counted
+// and failed as one.
+int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) {
+    static int (*real)(int, const char*, int, const char*, int);
+    if (real == NULL) {
+        real = (int (*)(int, const char*, int, const char*, int))dlsym(RTLD_NEXT, "linkat");
+    }
+    if (Under(to) && Strike(kRename)) {
+        errno = EIO;
+        return -1;
+    }
+    return real(fromDir, from, toDir, to, flags);
 }
 
 __attribute__((destructor)) static void Report(void) {

@@ -130,6 +130,14 @@ check() {  # CASE FOLDER STATUS WHAT
             fail "$case, $what: exit $status and $name is neither its old nor its new bytes"
         fi
     done <"$work/$case.outputs"
+    if [ "$case" = batch ]; then
+        # A batch goes on past the failing file and sums up; the failure
+        # itself is still one line before the summary.
+        # (A fault before the first file, in the scratch lock, stops it unsummed.)
+        [ "$status" -ne 0 ] || grep -qE '^ketrova: [0-9]+ converted, 0 failed$' "$dir/run.err" ||
+            fail "$case, $what: no summary: $(cat "$dir/run.err")"
+        sed -i -E '/^ketrova: [0-9]+ converted, [0-9]+ failed$/,$d' "$dir/run.err"
+    fi
     if [ "$status" -ne 0 ]; then
         [ "$(wc -l <"$dir/run.err")" -eq 1 ] && grep -q '^ketrova: ' "$dir/run.err" ||
             fail "$case, $what: not one ketrova: line: $(cat "$dir/run.err")"

@@ -1,12 +1,18 @@
 // The batch switch, the destination folder browser and a batch run from
-// Begin, with the bar painted as it goes.
+// Begin on a thread of its own, with the bar painted as it goes, the
+// failures listed on the tab, and Cancel.
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <thread>
 
 #include "fakes.hpp"
 
@@ -20,7 +26,52 @@ class BatchWindowTest : public QObject {
     void folderBrowserStartsAtTheDestinationFolder();
     void cancelledFolderBrowserChangesNothing();
     void beginRunsTheBatchIntoTheChosenFolder();
+    void failuresAreListedOnTheTabNotInAMessageBox();
+    void cancelStopsTheBatchAndKeepsWhatItWrote();
 };
+
+namespace {
+
+// A source folder of registrations (`bad` ones hold no control point) and
+// a window that batches them into `destination`.
+struct BatchSetup {
+    QTemporaryDir source;
+    QTemporaryDir destination;
+    Harness h;
+
+    bool Prepare(std::initializer_list<const char*> good, std::initializer_list<const char*> bad) {
+        QFile registration(QStringLiteral(KETROVA_SOURCE_ROOT "/tests/data/tab/sheet_4pt.tab"));
+        if (!registration.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        QByteArray bytes = registration.readAll();
+        for (auto [names, content] :
+             {std::pair{good, bytes}, std::pair{bad, QByteArray("!table\r\n")}}) {
+            for (const char* name : names) {
+                QFile file(source.filePath(QString::fromLatin1(name)));
+                if (!file.open(QIODevice::WriteOnly)) {
+                    return false;
+                }
+                file.write(content);
+            }
+        }
+        h.tempPath.path = QDir(destination.path()).filePath("scratch/").toStdString();
+        QDir(destination.path()).mkdir("scratch");
+        h.window->ResetWindowState();
+        h.ChooseSource(source.filePath(QString::fromLatin1(*good.begin())));
+        h.ChooseDestination(source.filePath("a.tic"));
+        h.window->show();
+        h.Find<QCheckBox>("chkBatch")->setChecked(true);
+        h.dialogs.Answer(destination.path());
+        h.window->BrowseBatchDir();
+        return true;
+    }
+    bool Wrote(const char* name) const {
+        return QFile::exists(destination.filePath(QString::fromLatin1(name)));
+    }
+};
+
+}  // namespace
 
 void BatchWindowTest::switchingOnAndOffRestoresTheDestinationText() {
     Harness h;
@@ -62,33 +113,84 @@ void BatchWindowTest::cancelledFolderBrowserChangesNothing() {
 }
 
 void BatchWindowTest::beginRunsTheBatchIntoTheChosenFolder() {
-    QTemporaryDir source;
-    QTemporaryDir destination;
-    QFile registration(QStringLiteral(KETROVA_SOURCE_ROOT "/tests/data/tab/sheet_4pt.tab"));
-    QVERIFY(registration.open(QIODevice::ReadOnly));
-    QByteArray bytes = registration.readAll();
-    for (const char* name : {"a.tab", "b.TAB", "c.tab"}) {
-        QFile file(source.filePath(QString::fromLatin1(name)));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    Harness h;
-    h.tempPath.path = QDir(destination.path()).filePath("scratch/").toStdString();
-    QDir(destination.path()).mkdir("scratch");
-    h.window->ResetWindowState();
-    h.ChooseSource(source.filePath("a.tab"));
-    h.ChooseDestination(source.filePath("a.tic"));
-    h.window->show();
-    h.Find<QCheckBox>("chkBatch")->setChecked(true);
-    h.dialogs.Answer(destination.path());
-    h.window->BrowseBatchDir();
+    BatchSetup batch;
+    QVERIFY(batch.Prepare({"a.tab", "b.TAB", "c.tab"}, {}));
+    Harness& h = batch.h;
     h.window->Begin();
+    QVERIFY(h.window->BatchRunning());
+    QVERIFY(!h.Find("cmdBegin")->isEnabled());
+    QTRY_VERIFY(!h.window->BatchRunning());
+    QVERIFY(h.Find("cmdBegin")->isEnabled());
     QVERIFY(h.messages.shown.isEmpty());
     for (const char* name : {"a.tic", "b.tic", "c.tic"}) {
-        QVERIFY2(QFile::exists(destination.filePath(QString::fromLatin1(name))), name);
+        QVERIFY2(batch.Wrote(name), name);
     }
-    QCOMPARE(h.window->Job().PrgBatch.value, 99.7f);
+    // The steps of 100 / 3 - 0.1 would end at 99.7; a batch that is done shows 100.
+    QCOMPARE(h.window->Job().PrgBatch.value, 100.0f);
     QCOMPARE(h.Find<QProgressBar>("PrgBatch")->value(), 100);
+    QCOMPARE(h.Find<QLabel>("lblBatchStatus")->text(), QStringLiteral("3 converted, 0 failed"));
+}
+
+void BatchWindowTest::failuresAreListedOnTheTabNotInAMessageBox() {
+    BatchSetup batch;
+    QVERIFY(batch.Prepare({"b.tab", "c.tab"}, {"a.tab", "d.tab"}));
+    Harness& h = batch.h;
+    h.window->Begin();
+    QTRY_VERIFY(!h.window->BatchRunning());
+    QVERIFY(h.messages.shown.isEmpty());
+    QVERIFY(batch.Wrote("b.tic") && batch.Wrote("c.tic"));
+    QCOMPARE(h.Find<QLabel>("lblBatchStatus")->text(), QStringLiteral("2 converted, 2 failed"));
+    auto* failures = h.Find<QListWidget>("lstBatchFailures");
+    QVERIFY(!failures->isHidden());
+    QVERIFY(h.Find("lblBatchNote")->isHidden());
+    QStringList listed;
+    for (int i = 0; i < failures->count(); ++i) {
+        listed << failures->item(i)->text();
+    }
+    listed.sort();
+    QCOMPARE(listed.size(), 2);
+    QVERIFY2(listed[0].startsWith(batch.source.filePath("a.tab") + ":"), qPrintable(listed[0]));
+    QVERIFY2(listed[1].startsWith(batch.source.filePath("d.tab") + ":"), qPrintable(listed[1]));
+
+    // With the box ticked, the first failure stops the batch, as a message.
+    h.Find<QCheckBox>("chkStopOnError")->setChecked(true);
+    h.window->Begin();
+    QTRY_VERIFY(!h.window->BatchRunning());
+    QCOMPARE(h.messages.shown.size(), 1);
+    QVERIFY(h.messages.shown.last().second.contains(QStringLiteral("a.tab")));
+}
+
+void BatchWindowTest::cancelStopsTheBatchAndKeepsWhatItWrote() {
+    BatchSetup batch;
+    QVERIFY(batch.Prepare({"a.tab", "b.tab", "c.tab", "d.tab"}, {}));
+    Harness& h = batch.h;
+    // The batch asks the window whether to go on before each file; the
+    // second time, it waits until Cancel has been pressed.
+    std::atomic<bool> pressed{false};
+    std::atomic<int> asked{0};
+    auto windows = h.window->Job().BatchCancelled;
+    h.window->Job().BatchCancelled = [&, windows] {
+        if (asked++ > 0) {
+            while (!pressed) {
+                std::this_thread::yield();
+            }
+        }
+        return windows();
+    };
+    h.window->Begin();
+    QTest::mouseClick(h.Find("cmdCancel"), Qt::LeftButton);
+    pressed = true;
+    QTRY_VERIFY(!h.window->BatchRunning());
+    QVERIFY(h.window->isVisible());  // Cancel stopped the batch, not the program
+    QVERIFY(h.messages.shown.isEmpty());
+    int written = 0;
+    for (const char* name : {"a.tic", "b.tic", "c.tic", "d.tic"}) {
+        written += batch.Wrote(name);
+    }
+    QVERIFY(written < 4);
+    QCOMPARE(
+        h.Find<QLabel>("lblBatchStatus")->text(),
+        QStringLiteral("%1 converted, 0 failed, %2 left by Cancel").arg(written).arg(4 - written));
 }
 
 }  // namespace ketrova::test

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <thread>
 #include <vector>
 
 #include "app/dispatch.hpp"
@@ -27,8 +32,10 @@ struct Visit {
     std::string srcPath, dstPath, srcBase, dstBase;
 };
 std::vector<Visit> visits;
+std::mutex visitsMutex;  // batches of several workers visit at once
 
 void RecordVisit(ConversionJob& job, const ConversionOptions&) {
+    std::lock_guard lock(visitsMutex);
     visits.push_back({job.SrcPath, job.DstPath, job.SrcBase, job.DstBase});
 }
 
@@ -157,13 +164,15 @@ TEST_F(Batch, FilesWrittenIntoTheSourceFolderAreNotVisited) {
     EXPECT_EQ(visits.size(), 1u);
 }
 
-TEST_F(Batch, TabToTicConvertsEachAndStopsAtTheFailingFile) {
+TEST_F(Batch, TabToTicWithStopOnErrorStopsAtTheFailingFile) {
     std::string registration = test::ReadBytes(test::TestData("tab/sheet_4pt.tab"));
     source.Write("a.tab", registration);
     source.Write("b.TAB", registration);
     source.Write("c.tab", "!table\r\n(1,2) (x,4) Label \"1\"\r\n");
     source.Write("d.tab", registration);
     job.DstExt = "tic";
+    options.StopOnError = true;
+    options.Jobs = 4;  // the first failure in order, whatever the workers
     try {
         RunInBatch("TAB", "tic", job, options);
         ADD_FAILURE();
@@ -176,6 +185,176 @@ TEST_F(Batch, TabToTicConvertsEachAndStopsAtTheFailingFile) {
     EXPECT_EQ(test::ReadBytes(destination.File("a.tic")),
               test::ReadBytes(destination.File("b.tic")));
 }
+
+// Failing files first and last in the order, with one worker and several:
+// every good file converts, each failure is told once, the summary lists
+// them sorted, and the bar ends at 100.
+class BatchKeepsGoing : public Batch, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BatchKeepsGoing, PastFailuresAtBothEnds) {
+    std::string registration = test::ReadBytes(test::TestData("tab/sheet_4pt.tab"));
+    source.Write("a_bad.tab", "!table\r\n(1,2) (x,4) Label \"1\"\r\n");
+    for (const char* name : {"m1.tab", "m2.tab", "m3.tab", "m4.tab", "m5.tab"}) {
+        source.Write(name, registration);
+    }
+    source.Write("z_cut.tab", registration.substr(0, 120));
+    job.DstExt = "tic";
+    options.Jobs = GetParam();
+    std::set<std::string> told;
+    job.BatchFailed = [&told](const ConversionError& error) { told.insert(error.File()); };
+    std::vector<std::int64_t> done;
+    job.PrgBatch.shown = [&done](float, std::int64_t step, std::int64_t, const std::string&) {
+        done.push_back(step);
+    };
+    std::optional<BatchSummary> summary = RunPair(*FindPair("TAB", "tic"), job, [&] {
+        ConversionOptions batch = options;
+        batch.Batch = true;
+        return batch;
+    }());
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->converted, 5);
+    std::vector<std::string> failed = {source.File("a_bad.tab"), source.File("z_cut.tab")};
+    EXPECT_EQ(summary->failed, failed);
+    EXPECT_EQ(told, std::set<std::string>(failed.begin(), failed.end()));
+    for (const char* name : {"m1.tic", "m2.tic", "m3.tic", "m4.tic", "m5.tic"}) {
+        EXPECT_EQ(test::ReadBytes(destination.File(name)),
+                  test::ReadBytes(destination.File("m1.tic")));
+    }
+    EXPECT_EQ(done, (std::vector<std::int64_t>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(job.PrgBatch.value, 100);  // 7 steps of 100 / 7 - 0.1 would end at 99.3
+    // The workers' scratch files are gone with them.
+    for (int i = 1; i <= GetParam(); ++i) {
+        EXPECT_FALSE(fs::exists(job.TempFilePath + "." + std::to_string(i)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, BatchKeepsGoing, ::testing::Values(1, 3));
+
+// Two levels of sub-folders, a link back up, a link to a file, a file of
+// another type, and the destination folder inside the tree.
+TEST_F(Batch, RecursiveWalksByRelativePathWithoutLinksOrItsOwnOutputs) {
+    fs::create_directories(source.Path() / "s1" / "s2");
+    Touch({"top.tic", "r.tic", "s1/mid.tic", "s1/s2/deep.tic", "s1/notes.txt", "s1.tic"});
+    fs::create_directory_symlink("../..", source.Path() / "s1" / "s2" / "loop");
+    fs::create_symlink("../top.tic", source.Path() / "s1" / "linked.tic");
+    job.DstDir = job.SrcDir + "out/";
+    job.DstExt = "tic";
+    options.Recursive = true;
+    // Writes each output, so a walk into out/ would find TIC files there.
+    auto writeOutput = [](ConversionJob& j, const ConversionOptions& o) {
+        RecordVisit(j, o);
+        test::WriteBytes(j.DstPath, "");
+    };
+    BatchSummary summary =
+        RunBatch(job, options, "TIC", writeOutput, {.progress = ProgressRule::Whole});
+    std::vector<std::string> sources, outputs;
+    for (const Visit& v : visits) {
+        sources.push_back(v.srcPath.substr(job.SrcDir.size()));
+        outputs.push_back(v.dstPath.substr(job.DstDir.size()));
+    }
+    std::vector<std::string> want = {"r.tic",      "s1.tic",         "s1/linked.tic",
+                                     "s1/mid.tic", "s1/s2/deep.tic", "top.tic"};
+    EXPECT_EQ(sources, want);
+    EXPECT_EQ(outputs, want);
+    EXPECT_EQ(summary.converted, 6);
+    EXPECT_TRUE(fs::exists(job.DstDir + "s1/s2/deep.tic"));
+    EXPECT_EQ(job.DstDir, job.SrcDir + "out/");  // the front end's folder kept
+}
+
+TEST_F(Batch, CancelStopsBeforeTheNextFileAndSaysHowManyAreLeft) {
+    Touch({"a.tic", "b.tic", "c.tic", "d.tic"});
+    job.DstExt = "tic";
+    job.BatchCancelled = [] {
+        std::lock_guard lock(visitsMutex);
+        return visits.size() >= 2;
+    };
+    BatchSummary summary =
+        RunBatch(job, options, "TIC", RecordVisit, {.progress = ProgressRule::Whole});
+    EXPECT_TRUE(summary.cancelled);
+    EXPECT_EQ(summary.converted, 2);
+    EXPECT_EQ(summary.notRun, 2);
+    EXPECT_EQ(visits.size(), 2u);
+}
+
+TEST_F(Batch, WorkersHaveScratchFilesOfTheirOwn) {
+    Touch({"a.tic", "b.tic", "c.tic", "d.tic", "e.tic", "f.tic"});
+    job.DstExt = "tic";
+    options.Jobs = 3;
+    RunBatch(job, options, "TIC",
+             [](ConversionJob& j, const ConversionOptions&) {
+                 // A scratch file shared by two workers would hold the other's source.
+                 test::WriteBytes(j.TempFilePath, j.SrcPath);
+                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                 EXPECT_EQ(test::ReadBytes(j.TempFilePath), j.SrcPath);
+                 std::lock_guard lock(visitsMutex);
+                 visits.push_back({j.SrcPath, j.DstPath, "", j.TempFilePath});
+             },
+             {.progress = ProgressRule::Whole});
+    EXPECT_EQ(visits.size(), 6u);
+    for (const Visit& v : visits) {
+        EXPECT_TRUE(v.dstBase == job.TempFilePath + ".1" || v.dstBase == job.TempFilePath + ".2" ||
+                    v.dstBase == job.TempFilePath + ".3")
+            << v.dstBase;
+        EXPECT_FALSE(fs::exists(v.dstBase));
+    }
+}
+
+TEST_F(Batch, AWorkerScratchFileThatExistsIsNotTaken) {
+    Touch({"a.tic", "b.tic"});
+    job.DstExt = "tic";
+    options.Jobs = 2;
+    test::WriteBytes(job.TempFilePath + ".2", "someone's");
+    EXPECT_THROW(RunBatch(job, options, "TIC", RecordVisit, {.progress = ProgressRule::Whole}),
+                 ConversionError);
+    EXPECT_EQ(test::ReadBytes(job.TempFilePath + ".2"), "someone's");
+    EXPECT_TRUE(visits.empty());
+}
+
+// a.TAB and a.tab give one output a.tic; a.Xtab sorts between them and
+// is no twin. The first in order converts, the second is refused by name.
+TEST_F(Batch, CaseTwinsApartInTheOrderAreStillFound) {
+    Touch({"a.TAB", "a.Xtab", "a.tab", "b.tab"});
+    job.DstExt = "tic";
+    std::vector<std::string> told;
+    job.BatchFailed = [&told](const ConversionError& error) { told.push_back(error.what()); };
+    BatchSummary summary =
+        RunBatch(job, options, "TAB", RecordVisit, {.progress = ProgressRule::Whole});
+    EXPECT_EQ(summary.converted, 3);
+    EXPECT_EQ(summary.failed, std::vector<std::string>{source.File("a.tab")});
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("the output of a.TAB"), std::string::npos) << told[0];
+    ASSERT_EQ(visits.size(), 3u);
+    EXPECT_EQ(visits[1].dstPath, destination.File("a.Xtic"));
+}
+
+struct WorkersCase {
+    BatchRule rule;
+    bool stopOnError;
+    int jobs;
+    std::int64_t files;
+    std::size_t expected;
+};
+
+class Workers : public ::testing::TestWithParam<WorkersCase> {};
+
+TEST_P(Workers, ByRuleOptionsAndFiles) {
+    const WorkersCase& c = GetParam();
+    ConversionOptions options;
+    options.StopOnError = c.stopOnError;
+    options.Jobs = c.jobs;
+    EXPECT_EQ(BatchWorkers(options, c.rule, c.files), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batches, Workers,
+    ::testing::Values(
+        WorkersCase{{}, false, 4, 100, 4}, WorkersCase{{}, false, 4, 2, 2},
+        WorkersCase{{}, false, 4, 0, 1},
+        // Each LND scene may take the picture size of the one before.
+        WorkersCase{*FindPair("LND", "rsf")->batch, false, 4, 100, 1},
+        WorkersCase{{}, true, 4, 100, 1},
+        WorkersCase{
+            {}, false, 0, 100, std::max<std::size_t>(1, std::thread::hardware_concurrency())}));
 
 TEST_F(Batch, RsfToPolyWithPairsOnlyConvertsPairsAndStillStepsTheBar) {
     std::string rsf = test::CrLf({"2 1", "\"1\" 1 2 0 3 4 0 1"});

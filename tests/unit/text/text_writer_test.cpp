@@ -154,6 +154,64 @@ TEST(ScratchMode, NeverWritesThroughASymlinkPlantedAtThePath) {
     EXPECT_EQ(info.st_mode & 077, 0u);  // the scratch file is this user's only
 }
 
+// A batch writes its scratch file over and over: the one it left is
+// written over and cut to length, never one with another name or open to
+// others, which are replaced by a new file instead.
+struct LeftScratch {
+    const char* name;
+    bool secondName;
+    mode_t mode;
+};
+
+class ScratchLeftBefore : public ::testing::TestWithParam<LeftScratch> {};
+
+TEST_P(ScratchLeftBefore, HoldsOnlyTheNewRowsAndTouchesNoOtherName) {
+    TempDir dir;
+    std::string scratch = dir.Write("ketrova.temp", std::string(5000, 'o'));
+    ::chmod(scratch.c_str(), GetParam().mode);
+    std::string other = dir.File("other.txt");
+    if (GetParam().secondName) {
+        fs::create_hard_link(scratch, other);
+    }
+    {
+        TextWriter writer(scratch, TextWriter::Mode::Scratch);
+        writer.PutLine("rows");
+        writer.Close();
+    }
+    EXPECT_EQ(ReadBytes(scratch), "rows\r\n");
+    if (GetParam().secondName) {
+        EXPECT_EQ(ReadBytes(other), std::string(5000, 'o'));
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(scratch.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 077, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ScratchLeftBefore,
+                         ::testing::Values(LeftScratch{"ours", false, 0600},
+                                           LeftScratch{"linked", true, 0600},
+                                           LeftScratch{"readable", false, 0644}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A new output appears under its name only, whole, with the usual mode.
+TEST(TextWriter, ANewOutputLeavesNothingBesideIt) {
+    TempDir dir;
+    std::string path = dir.File("new.txt");
+    mode_t mask = ::umask(022);
+    {
+        TextWriter writer(path);
+        writer.PutLine("new");
+        EXPECT_FALSE(fs::exists(path));
+        writer.Close();
+    }
+    ::umask(mask);
+    EXPECT_EQ(ReadBytes(path), "new\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+}
+
 TEST(ScratchMode, NoScratchPathIsAClearError) {
     try {
         TextWriter writer("", TextWriter::Mode::Scratch);
