@@ -1,0 +1,102 @@
+#pragma once
+
+// The words the rows of the pair table are made of: captions, dialog
+// entries, and the row makers for the pairs of today's tools, which come
+// in families. Only app/pair_table.cpp includes it.
+
+#include <optional>
+#include <string_view>
+
+#include "app/pair_table.hpp"
+#include "convert/control_point_outputs.hpp"
+
+namespace ketrova::pair_rows {
+
+using enum ProgressRule;
+
+constexpr std::string_view kTicCaption = "Image Transformer reference file (TIC)";
+constexpr std::string_view kRsfCaption = "Geographic Transformer reference file (RSF)";
+constexpr std::string_view kPolyCaption = "Polygons for Arcview (POLY)";
+constexpr std::string_view kWorldCaption = "Arcview world file";
+constexpr std::string_view kBandPairCaption = "World file with header pair (BQW&HDR)";
+
+constexpr std::string_view kTicEntry = "Image Transformer TIC (*.tic) |*.tic|";
+constexpr std::string_view kRsfEntry = "Geographic Transformer RSF (*.rsf) |*.rsf|";
+constexpr std::string_view kPolyEntry = "Polygon outlines for Arcview (*.poly)|*.poly|";
+constexpr std::string_view kWorldEntries =
+    "Arcview World file (*.bpw) |*.bpw|Arcview World file (*.tfw) |*.tfw|";
+constexpr std::string_view kBandPairEntry = "World file with header pair (*.bqw&*.hdr) |*.hdr|";
+
+// Today's tools: QGIS, GDAL and OGR read these.
+constexpr std::string_view kPointsCaption = "QGIS georeferencer points (.points)";
+constexpr std::string_view kCsvCaption = "Control points as CSV";
+constexpr std::string_view kTabCaption = "Mapinfo reference file (TAB)";
+constexpr std::string_view kVrtCaption = "GDAL virtual raster with GCPs (VRT)";
+constexpr std::string_view kPointLayerCaption = "Control points as a point layer";
+constexpr std::string_view kFootprintCaption = "Footprint polygons";
+
+constexpr std::string_view kPointsEntry = "QGIS georeferencer points (*.points)|*.points|";
+constexpr std::string_view kCsvEntry = "Comma-separated values (*.csv)|*.csv|";
+constexpr std::string_view kTabEntry = "Mapinfo reference file (*.tab)|*.tab|";
+constexpr std::string_view kVrtEntry = "GDAL virtual raster (*.vrt)|*.vrt|";
+constexpr std::string_view kGeoJsonEntry = "GeoJSON (*.geojson)|*.geojson|";
+constexpr std::string_view kGpkgEntry = "GeoPackage (*.gpkg)|*.gpkg|";
+constexpr std::string_view kShpEntry = "ESRI Shapefile (*.shp)|*.shp|";
+constexpr std::string_view kKmlEntry = "Google Earth KML (*.kml)|*.kml|";
+
+constexpr BatchRule kEachFile = BatchRule{.progress = Whole};
+
+// A pair of today's tools: an exact extension, a batch over the folder
+// unless the source's folder holds other files of its kind (XML, Landsat).
+constexpr PairRow TodayRow(std::string_view source, std::string_view code, Conversion conversion,
+                           std::string_view name, std::string_view caption, std::string_view filter,
+                           std::string_view help, bool batch = true) {
+    return {.source = source,
+            .test = DestinationTest::Exactly,
+            .code = code,
+            .conversion = conversion,
+            .name = name,
+            .batch = batch ? std::optional<BatchRule>(kEachFile) : std::nullopt,
+            .batchName = batch ? name : std::string_view(),
+            .options = kNoOption,
+            .caption = caption,
+            .filter = filter,
+            .help = help};
+}
+
+constexpr PairRow MapInfoTabRow(std::string_view source) {
+    return TodayRow(source, "tab", ConvertToMapInfoTab, "ConvertToMapInfoTab", kTabCaption,
+                    kTabEntry, "MapInfo raster registration");
+}
+
+#define KETROVA_FOOTPRINT_ROWS(SOURCE, CONVERSION, BATCH)                                  \
+    TodayRow(SOURCE, "geojson", CONVERSION, #CONVERSION, kFootprintCaption, kGeoJsonEntry, \
+             "footprint polygons in WGS 84", BATCH),                                       \
+        TodayRow(SOURCE, "gpkg", CONVERSION, #CONVERSION, kFootprintCaption, kGpkgEntry,   \
+                 "footprint polygons in WGS 84", BATCH),                                   \
+        TodayRow(SOURCE, "shp", CONVERSION, #CONVERSION, kFootprintCaption, kShpEntry,     \
+                 "footprints in WGS 84 (and .shx, .dbf, .prj)", BATCH),                    \
+        TodayRow(SOURCE, "kml", CONVERSION, #CONVERSION, kFootprintCaption, kKmlEntry,     \
+                 "footprint polygons in WGS 84", BATCH)
+
+// The tables of a control-point source; the image rows follow the TAB
+// registration row where the source has one.
+#define KETROVA_POINT_TABLE_ROWS(SOURCE)                                                        \
+    TodayRow(SOURCE, "points", ConvertToQgisPoints, "ConvertToQgisPoints", kPointsCaption,      \
+             kPointsEntry, "QGIS georeferencer control points"),                                \
+        TodayRow(SOURCE, "csv", ConvertToPointCsv, "ConvertToPointCsv", kCsvCaption, kCsvEntry, \
+                 "label,image_x,image_y,map_x,map_y")
+
+#define KETROVA_POINT_IMAGE_ROWS(SOURCE)                                                         \
+    TodayRow(SOURCE, "vrt", ConvertToGcpVrt, "ConvertToGcpVrt", kVrtCaption, kVrtEntry,          \
+             "virtual raster over the image, points as GCPs"),                                   \
+        TodayRow(SOURCE, "geojson", ConvertToPointLayer, "ConvertToPointLayer",                  \
+                 kPointLayerCaption, kGeoJsonEntry, "point layer of the control points"),        \
+        TodayRow(SOURCE, "gpkg", ConvertToPointLayer, "ConvertToPointLayer", kPointLayerCaption, \
+                 kGpkgEntry, "point layer of the control points"),                               \
+        TodayRow(SOURCE, "shp", ConvertToPointLayer, "ConvertToPointLayer", kPointLayerCaption,  \
+                 kShpEntry, "point layer (and .shx, .dbf, .prj)"),                               \
+        TodayRow(SOURCE, "kml", ConvertToPointLayer, "ConvertToPointLayer", kPointLayerCaption,  \
+                 kKmlEntry, "point layer of the control points")
+
+}  // namespace ketrova::pair_rows
