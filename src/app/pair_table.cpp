@@ -14,6 +14,7 @@
 #include "convert/rsf_world.hpp"
 #include "convert/tab.hpp"
 #include "convert/tic_rsf.hpp"
+#include "reproject/points_points.hpp"
 #include "reproject/poly_poly.hpp"
 #include "reproject/rsf_rsf.hpp"
 #include "reproject/system_pair.hpp"
@@ -301,7 +302,19 @@ const auto kPairTable = std::to_array<PairRow>({
     KETROVA_POINT_TABLE_ROWS("TIC"),
     MapInfoTabRow("TIC"),
     KETROVA_POINT_IMAGE_ROWS("TIC"),
-    KETROVA_POINT_TABLE_ROWS("NTS"),
+    // A .points into a .points is its reprojection.
+    {.source = "NTS",
+     .test = Exactly,
+     .code = "points",
+     .conversion = ConvertPointsToPoints,
+     .name = "ConvertPointsToPoints",
+     .options = kSystemsOption,
+     .caption = kPointsCaption,
+     .filter = kPointsEntry,
+     .help = "map X and Y reprojected",
+     .refusal = SystemsRefusal},
+    TodayRow("NTS", "csv", ConvertToPointCsv, "ConvertToPointCsv", kCsvCaption, kCsvEntry,
+             "label,image_x,image_y,map_x,map_y"),
     MapInfoTabRow("NTS"),
     KETROVA_POINT_IMAGE_ROWS("NTS"),
     {.source = "NTS",

@@ -157,4 +157,23 @@ grep -q '^Alb-Syb ' list.txt || fail "ketrova systems lacks Alb-Syb"
 grep -q '^EPSG:28412 .*Pulkovo 1942 / Gauss-Kruger zone 12$' list.txt ||
     fail "ketrova systems PULKOVO lacks EPSG:28412: $(head -3 list.txt)"
 ! grep -q 'WGS 84 / UTM' list.txt || fail "ketrova systems PULKOVO lists what it does not match"
+# A QGIS .points file into a .points file: the map X and Y as cs2cs gives
+# them, the pixel columns as read, a #CRS line of the new system; and back.
+cp "$TEST_DATA/points/allmaps_gcps-qgis.points" geo.points
+expect 0 "" -- convert geo.points utm.points --in-sys EPSG:4326 --out-sys EPSG:32633
+grep -q '^#CRS: PROJCRS\["WGS 84 / UTM zone 33N"' utm.points || fail ".points: no #CRS of UTM 33N"
+sed -n 's/^\([-0-9.]*\),\([-0-9.]*\),.*/\2 \1/p' geo.points >geo.pairs
+cs2cs -d 6 EPSG:4326 EPSG:32633 <geo.pairs | awk '{ print $1, $2 }' >want
+sed -n 's/^\([-0-9.]*\),\([-0-9.]*\),\([-0-9.]*\),\([-0-9.]*\),.*/\1 \2 \3 \4/p' utm.points >got
+grep -E '^-?[0-9]' geo.points | cut -d, -f3,4 | tr ',' ' ' >pixels
+paste -d ' ' got want pixels | awk '
+    { dx = $1 - $5; dy = $2 - $6
+      if (NF != 8 || dx * dx + dy * dy > 1e-6 || $3 != $7 || $4 != $8) bad = 1 }
+    END { exit bad || NR != 5 }' || fail ".points to .points differs from cs2cs: $(cat utm.points)"
+expect 0 "" -- convert utm.points back.points --in-sys EPSG:32633 --out-sys EPSG:4326
+paste -d ' ' <(grep -E '^-?[0-9]' back.points | cut -d, -f1,2 | tr ',' ' ') \
+    <(grep -E '^-?[0-9]' geo.points | cut -d, -f1,2 | tr ',' ' ') |
+    awk '{ if (($1 - $3) ^ 2 + ($2 - $4) ^ 2 > 1e-14) bad = 1 } END { exit bad || NR != 5 }' ||
+    fail "the .points round trip does not come back: $(cat back.points)"
+
 finish
