@@ -1,8 +1,8 @@
 #include "app/source_info.hpp"
 
 #include "app/pair_table.hpp"
-#include "app/selection.hpp"
 #include "app/scratch_path.hpp"
+#include "app/selection.hpp"
 #include "app/source_types.hpp"
 #include "convert/landsat_crs.hpp"
 #include "convert/landsat_keys.hpp"
@@ -132,7 +132,6 @@ void ListDestinations(SourceInfo& info) {
         }
     }
 }
-
 
 }  // namespace
 

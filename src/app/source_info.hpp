@@ -52,7 +52,7 @@ struct SourceInfo {
     std::vector<std::string> scenes;
     std::vector<std::string> bands;
     std::vector<SourceInfoFootprint> footprints;  // metafiles, Landsat, LND scenes
-    std::string coordinateSystem;      // WKT
+    std::string coordinateSystem;                 // WKT
     std::string coordinateSystemNote;  // why there is no WKT for a system the source names
     std::optional<SourceInfoFit> fit;
     std::string fitNote;  // why there is no fit although there are points

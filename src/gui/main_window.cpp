@@ -2,13 +2,18 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QStatusBar>
 #include <QTabBar>
 #include <exception>
 
@@ -16,10 +21,12 @@
 #include "app/install_layout.hpp"
 #include "app/pair_table.hpp"
 #include "app/selection.hpp"
+#include "app/source_info.hpp"
 #include "core/conversion_error.hpp"
 #include "gui/batch_tab.hpp"
 #include "gui/controls.hpp"
 #include "gui/file_filter.hpp"
+#include "gui/preview_tab.hpp"
 #include "gui/qt_text.hpp"
 #include "gui/reproject_tab.hpp"
 #include "gui/single_tab.hpp"
@@ -45,11 +52,14 @@ constexpr int kWindowTop = 3330;
 // row of controls.
 constexpr int kVersionLabelLeft = 2520;
 constexpr int kFirstControlTop = 360;
+// The Preview tab needs room for a drawing and a table: the window grows
+// while it is open.
+constexpr QSize kPreviewSize = {640, 400};
 
 QString ErrorText(const ConversionError& error) {
-    QString text = QStringLiteral("File: ") + Text(error.File());
+    QString text = Tr("File: ") + Text(error.File());
     if (error.Line() > 0) {
-        text += QStringLiteral("\nLine: ") + QString::number(error.Line());
+        text += QLatin1Char('\n') + Tr("Line: ") + QString::number(error.Line());
     }
     return text + QLatin1Char('\n') + Text(error.Description());
 }
@@ -74,9 +84,22 @@ MainWindow::MainWindow(const WindowServices& services)
     single_ = new SingleTab(layout_);
     batch_ = new BatchTab(layout_);
     reproject_ = new ReprojectTab(layout_);
-    tabs_->AddPage(single_, QStringLiteral("Single"));
-    tabs_->AddPage(batch_, QStringLiteral("Batch"));
-    tabs_->AddPage(reproject_, QStringLiteral("Reproject"));
+    preview_ = new PreviewTab;
+    tabs_->AddPage(single_, Tr("Single"));
+    tabs_->AddPage(batch_, Tr("Batch"));
+    tabs_->AddPage(reproject_, Tr("Reproject"));
+    tabs_->AddPage(preview_, Tr("Preview"));
+    status_ = new QStatusBar(this);
+    status_->setObjectName(QStringLiteral("staStatus"));
+    status_->setSizeGripEnabled(false);
+    connect(tabs_->TabBar(), &QTabBar::currentChanged, this,
+            [this](int index) { ShowTabSize(index); });
+    setAcceptDrops(true);
+    for (QWidget* field : {static_cast<QWidget*>(single_->txtSrcFile),
+                           static_cast<QWidget*>(batch_->txtDstBatchDir)}) {
+        field->setAcceptDrops(true);
+        field->installEventFilter(this);
+    }
 
     connect(single_->cmdSrcFile, &QPushButton::clicked, this, [this] { ChooseSource(); });
     connect(single_->cmdDstFile, &QPushButton::clicked, this, [this] { ChooseDestination(); });
@@ -99,7 +122,10 @@ MainWindow::MainWindow(const WindowServices& services)
         single_->PrgBatch->setValue(qRound(value));
         single_->PrgBatch->repaint();
     };
-    job_.Warned = [this](const std::string& message) { ShowMessage(Text(message)); };
+    job_.Warned = [this](const std::string& message) {
+        warnings_.push_back(message);
+        ShowMessage(Text(message));
+    };
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this] { EndProgram(); });
 
@@ -115,14 +141,35 @@ void MainWindow::ArrangeControls() {
                row.height() <= ScaledTwips(kFirstControlTop, scale);
     });
     layout_.Apply(scale_);
-    tabs_->setGeometry(ScaledRect(kTabbedDialogPlace, scale_));
-    setFixedSize(ScaledRect(kWindowArea, scale_).size());
+    preview_->SetTopMargin(tabRow->sizeHint().height());
+    ShowTabSize(tabs_->Current());
     move(ScaledTwips(kWindowLeft, 1.0), ScaledTwips(kWindowTop, 1.0));
+}
+
+void MainWindow::ShowTabSize(int index) {
+    QSize dialog = ScaledRect(kTabbedDialogPlace, scale_).size();
+    QSize window = ScaledRect(kWindowArea, scale_).size();
+    if (index == kPreviewTab) {
+        dialog = dialog.expandedTo(kPreviewSize);
+        window = window.expandedTo(kPreviewSize);
+    }
+    const int statusHeight = status_->sizeHint().height();
+    tabs_->setGeometry(QRect(QPoint(0, 0), dialog));
+    status_->setGeometry(0, window.height(), window.width(), statusHeight);
+    setFixedSize(window.width(), window.height() + statusHeight);
+}
+
+void MainWindow::ShowStatus(const QString& text) {
+    status_->showMessage(text);
+}
+
+QString MainWindow::StatusText() const {
+    return status_->currentMessage();
 }
 
 void MainWindow::ResetWindowState() {
     DetectOperatingSystem(job_, services_.system, services_.tempPath);
-    setWindowTitle(QStringLiteral("Ketrova (") + Text(job_.OsDescription) + QLatin1Char(')'));
+    setWindowTitle(QStringLiteral("Ketrova (") + Tr(job_.OsDescription) + QLatin1Char(')'));
     tabs_->Select(kSingleTab);
     single_->cmbPixSize->hide();
     single_->cmbSample->hide();
@@ -139,19 +186,22 @@ void MainWindow::ResetWindowState() {
     single_->PrgBatch->hide();
     single_->cmbType->setCurrentIndex(0);
     single_->cmbType->hide();
-    single_->lblVersion->setText(QStringLiteral("Version: " KETROVA_VERSION));
+    single_->lblVersion->setText(Tr("Version: ") + QStringLiteral(KETROVA_VERSION));
 }
 
 void MainWindow::ChooseSource() {
     QString folder =
         services_.settings.Read(kSettingsApplication, kDirectoriesSection, kSourceDirKey, {});
-    std::optional<FileChoice> choice = services_.dialogs.Open(QtFileFilter(SourceFilter()), folder);
+    std::optional<FileChoice> choice = services_.dialogs.Open(DialogFilter(SourceFilter()), folder);
     if (!choice) {
         return;
     }
-    ShowText(single_->txtSrcFile, choice->fullName);
-    SourceDerivation source =
-        DeriveSourceFields(job_, Bytes(choice->fullName), Bytes(choice->title));
+    TakeSource(*choice);
+}
+
+void MainWindow::TakeSource(const FileChoice& choice) {
+    ShowText(single_->txtSrcFile, choice.fullName);
+    SourceDerivation source = DeriveSourceFields(job_, Bytes(choice.fullName), Bytes(choice.title));
     if (!source.complete) {
         return;
     }
@@ -160,28 +210,34 @@ void MainWindow::ChooseSource() {
     // Said once: the window works on without its memory of the folder.
     if (unsaved && !settingsWarned_) {
         settingsWarned_ = true;
-        ShowMessage(QStringLiteral("Warning: settings not saved: ") + *unsaved);
+        ShowMessage(Tr("Warning: settings not saved: ") + *unsaved);
     }
-    single_->lblDstType->setText(QString::fromLatin1(kDstTypePlaceholder));
+    single_->lblDstType->setText(Tr(kDstTypePlaceholder));
     ResetWindowState();
     // After the reset: one that turned batch mode off put the old
     // destination back into the box, but the destination is forgotten.
-    ShowText(single_->txtDstFile, QString::fromLatin1(kDstFilePlaceholder));
+    ShowText(single_->txtDstFile, Tr(kDstFilePlaceholder));
     if (source.type != nullptr) {
-        single_->lblSrcType->setText(Text(source.type->caption));
+        single_->lblSrcType->setText(Tr(source.type->caption));
     }
+    preview_->ShowSource(choice.fullName, Text(job_.TempFilePath));
+    ShowStatus(Tr("Source: %1").arg(choice.fullName));
 }
 
 void MainWindow::ChooseDestination() {
     if (job_.DstFilter.empty()) {
-        ShowMessage(Text(kChooseSourceFirst));
+        ShowMessage(Tr(kChooseSourceFirst));
         return;
     }
     std::optional<FileChoice> choice =
-        services_.dialogs.Save(QtFileFilter(job_.DstFilter), Text(job_.SrcBase));
+        services_.dialogs.Save(DialogFilter(job_.DstFilter), Text(job_.SrcBase));
     if (!choice) {
         return;
     }
+    // A name typed without its extension would find no pair: the chosen
+    // type's extension is added, as the user meant it.
+    choice->fullName = WithFilterExtension(choice->fullName, choice->filter);
+    choice->title = QFileInfo(choice->fullName).fileName();
     ShowText(single_->txtDstFile, choice->fullName);
     if (DeriveDestinationFields(job_, Bytes(choice->fullName), Bytes(choice->title))) {
         ApplyDestinationType();
@@ -197,7 +253,7 @@ void MainWindow::ApplyDestinationType() {
         return;
     }
     ResetWindowState();
-    single_->lblDstType->setText(Text(pair->caption));
+    single_->lblDstType->setText(Tr(pair->caption));
     const std::pair<unsigned, QWidget*> options[] = {
         {kPairsOnlyOption, single_->chkRsfPoly}, {kInvertOption, single_->chkInvert},
         {kGridSizeOption, single_->cmbSample},   {kGridSizeOption, single_->lblSample},
@@ -235,35 +291,74 @@ void MainWindow::Begin() {
     if (options.Batch) {
         single_->PrgBatch->setValue(0);
     }
+    warnings_.clear();
+    // The status line says what happened; a refusal or an error still has
+    // its message box, the status line only repeats it.
+    auto refuse = [this](const QString& text) {
+        ShowStatus(Tr("Not run: ") + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        ShowMessage(text);
+    };
     try {
         DispatchResult result = DispatchConversion(job_, options);
         switch (result.outcome) {
             case DispatchOutcome::NoDestination:
-                ShowMessage(Text(kChooseAnything));
+                refuse(Tr(kChooseAnything));
                 break;
             case DispatchOutcome::WrongPixelSize:
-                ShowMessage(Text(kWrongPixelSize));
+                refuse(Tr(kWrongPixelSize));
                 break;
             case DispatchOutcome::WrongGridSize:
-                ShowMessage(Text(kWrongGridSize));
+                refuse(Tr(kWrongGridSize));
                 break;
             case DispatchOutcome::Refused:
-                ShowMessage(Text(result.reason));
+                refuse(Tr(result.reason));
                 break;
             case DispatchOutcome::SameFile:
-                ShowMessage(QStringLiteral("File: ") + Text(job_.DstPath) + QLatin1Char('\n') +
-                            Text(kDestinationIsSource));
+                refuse(Tr("File: ") + Text(job_.DstPath) + QLatin1Char('\n') +
+                       Tr(kDestinationIsSource));
                 break;
             case DispatchOutcome::Ran:
+                ShowStatus(RunStatus(warnings_));
+                break;
             case DispatchOutcome::NoConversion:
+                ShowStatus(Tr("Not run: no conversion for this pair"));
                 break;
         }
     } catch (const ConversionError& error) {
         // The run stops; the window stays for the next one.
+        ShowStatus(Tr("Stopped: ") + Text(error.what()));
         ShowMessage(ErrorText(error));
     } catch (const std::exception& error) {
+        ShowStatus(Tr("Stopped: ") + QString::fromLocal8Bit(error.what()));
         ShowMessage(QString::fromLocal8Bit(error.what()));
     }
+}
+
+QString MainWindow::RunStatus(const std::vector<std::string>& warnings) const {
+    QString text;
+    if (batch_->chkBatch->isChecked()) {
+        text = Tr("Batch run finished: outputs in %1").arg(Text(job_.DstDir));
+    } else {
+        text = Tr("Wrote %1").arg(Text(job_.DstPath));
+        // What the output holds, read back as `ketrova info` reads it.
+        try {
+            SourceInfo written = DescribeSource(job_.DstPath, job_.TempFilePath);
+            if (!written.points.empty()) {
+                text += QStringLiteral(": ") +
+                        Tr("%n point(s)", nullptr, static_cast<int>(written.points.size()));
+            }
+            if (written.fit) {
+                text += QStringLiteral(", ") +
+                        Tr("fit RMS %1 px").arg(QString::number(written.fit->rms, 'g', 3));
+            }
+        } catch (const std::exception&) {
+            // An output that is no source type tells only its name.
+        }
+    }
+    if (!warnings.empty()) {
+        text += QStringLiteral("; ") + Tr("warning: ") + Text(warnings.back());
+    }
+    return text;
 }
 
 void MainWindow::SwitchBatch(bool on) {
@@ -280,12 +375,16 @@ void MainWindow::SwitchBatch(bool on) {
 }
 
 void MainWindow::BrowseBatchDir() {
-    std::optional<QString> folder = services_.dialogs.ChooseFolder(
-        QStringLiteral("Choose destination folder"), Text(job_.DstDir));
+    std::optional<QString> folder =
+        services_.dialogs.ChooseFolder(Tr("Choose destination folder"), Text(job_.DstDir));
     if (!folder) {
         return;
     }
-    job_.DstDir = Bytes(*folder);
+    TakeBatchDir(*folder);
+}
+
+void MainWindow::TakeBatchDir(const QString& folder) {
+    job_.DstDir = Bytes(folder);
     if (job_.DstDir.empty() || job_.DstDir.back() != '/') {
         job_.DstDir += '/';
     }
@@ -300,7 +399,7 @@ void MainWindow::SwitchReproject(bool on) {
 
 void MainWindow::BrowseGeocalc() {
     std::optional<FileChoice> choice =
-        services_.dialogs.Open(QtFileFilter(kGeocalcFilter), Text(reprojectState_.dialogFileName));
+        services_.dialogs.Open(DialogFilter(kGeocalcFilter), Text(reprojectState_.dialogFileName));
     std::optional<std::string> chosen;
     if (choice) {
         chosen = Bytes(choice->fullName);
@@ -313,7 +412,7 @@ void MainWindow::BrowseGeocalc() {
         defaultPath);
     ShowReprojectState();
     if (!outcome.opened) {
-        services_.messages.Show(Text(outcome.title), Text(outcome.message));
+        services_.messages.Show(Tr(outcome.title), Tr(outcome.message));
     }
 }
 
@@ -347,6 +446,65 @@ void MainWindow::OpenMakersPage() {
 void MainWindow::EndProgram() {
     close();
     QCoreApplication::quit();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+    }
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    if (Drop(event->mimeData(), childAt(event->position().toPoint()))) {
+        event->acceptProposedAction();
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    auto* field = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (drag->mimeData()->hasUrls()) {
+            drag->acceptProposedAction();
+            return true;
+        }
+    } else if (event->type() == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (Drop(drop->mimeData(), field)) {
+            drop->acceptProposedAction();
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool MainWindow::Drop(const QMimeData* data, QWidget* target) {
+    const QList<QUrl> urls = data->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile()) {
+        return false;
+    }
+    const QString path = urls.first().toLocalFile();
+    const QFileInfo dropped(path);
+    const bool onBatchField = target != nullptr && (target == batch_->txtDstBatchDir ||
+                                                    batch_->txtDstBatchDir->isAncestorOf(target));
+    if (dropped.isDir()) {
+        // A folder is only ever the batch folder, and only while batch
+        // mode is on, as the folder button is only then offered.
+        if (!onBatchField || !batch_->frmBatch->isEnabled()) {
+            ShowStatus(Tr("Not a source file: %1").arg(path));
+            return false;
+        }
+        TakeBatchDir(dropped.absoluteFilePath());
+        ShowStatus(Tr("Batch folder: %1").arg(dropped.absoluteFilePath()));
+        return true;
+    }
+    // The open dialog offers existing files only; so does a drop.
+    if (!dropped.isFile()) {
+        ShowStatus(Tr("Not a source file: %1").arg(path));
+        return false;
+    }
+    TakeSource({dropped.absoluteFilePath(), dropped.fileName()});
+    return true;
 }
 
 void MainWindow::ShowMessage(const QString& text) {

@@ -1,16 +1,23 @@
 #pragma once
 
 #include <QWidget>
+#include <string>
+#include <vector>
+
+class QStatusBar;
 
 #include "app/reproject_tab.hpp"
 #include "core/conversion_job.hpp"
 #include "core/conversion_options.hpp"
 #include "gui/services.hpp"
+
+class QMimeData;
 #include "gui/twip_layout.hpp"
 
 namespace ketrova {
 
 class BatchTab;
+class PreviewTab;
 class ReprojectTab;
 class SingleTab;
 class TabbedDialog;
@@ -27,7 +34,9 @@ class MainWindow : public QWidget {
     // The Load handler, run again by both choices: operating system,
     // caption, first tab, every option hidden, batch off, tabs unavailable.
     void ResetWindowState();
-    void ChooseSource();       // cmdSrcFile
+    void ChooseSource();  // cmdSrcFile
+    // A source chosen in the open dialog or dropped on the window.
+    void TakeSource(const FileChoice& choice);
     void ChooseDestination();  // cmdDstFile
     void ApplyDestinationType();
     void Begin();  // cmdBegin: the conversion with the options as they stand
@@ -38,6 +47,9 @@ class MainWindow : public QWidget {
     void BrowseGeocalc();           // cmdBrowseGeocalc
     void OpenMakersPage();          // lblVersion
     void EndProgram();              // cmdCancel and Esc
+    // The status line: what the last run did, in plain words.
+    void ShowStatus(const QString& text);
+    QString StatusText() const;
 
     // The option controls as they stand now.
     ConversionOptions SnapshotOptions() const;
@@ -47,9 +59,21 @@ class MainWindow : public QWidget {
     SingleTab& Single() const { return *single_; }
     BatchTab& Batch() const { return *batch_; }
     ReprojectTab& Reproject() const { return *reproject_; }
+    PreviewTab& Preview() const { return *preview_; }
     double LayoutScale() const { return scale_; }
 
+  protected:
+    // A file dropped on the window or a source field becomes the source; a
+    // folder dropped on the batch folder field, the batch folder.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    bool Drop(const QMimeData* data, QWidget* target);
+    void TakeBatchDir(const QString& folder);
+    void ShowTabSize(int index);
+    QString RunStatus(const std::vector<std::string>& warnings) const;
     void ShowMessage(const QString& text);
     void ShowReprojectState();
     void ArrangeControls();
@@ -62,6 +86,9 @@ class MainWindow : public QWidget {
     SingleTab* single_;
     BatchTab* batch_;
     ReprojectTab* reproject_;
+    PreviewTab* preview_;
+    QStatusBar* status_;
+    std::vector<std::string> warnings_;  // of the run going on
     double scale_ = 1.0;
     bool settingsWarned_ = false;
 };
@@ -70,5 +97,6 @@ class MainWindow : public QWidget {
 inline constexpr int kSingleTab = 0;
 inline constexpr int kBatchTab = 1;
 inline constexpr int kReprojectTab = 2;
+inline constexpr int kPreviewTab = 3;
 
 }  // namespace ketrova

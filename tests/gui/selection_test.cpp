@@ -115,15 +115,17 @@ void SelectionTest::sourceTypeGivesCaptionAndFilter() {
     h.dialogs.AnswerCancel();
     h.window->ChooseDestination();
     QCOMPARE(h.dialogs.shown.size(), 2);
-    QCOMPARE(h.dialogs.shown[0].filter,
-             QStringLiteral("Image Transformer TIC (*.tic);;Geographic Transformer RSF "
-                            "(*.rsf);;ScanView Transformation Matrix (*.ggt);;Landsat group "
-                            "refence information (*.lnd);;Mapinfo reference file (*.tab);;HDF-EOS "
-                            "Metafile (*.met);;Landsat metadata (*.l1g *.L1G *_mtl.txt *_MTL.txt "
-                            "*_mtl.xml *_MTL.xml);;GLCF metadata container (*.glcf);;ECS granule "
-                            "metadata (*.xml);;QGIS georeferencer points (*.points)"));
+    QCOMPARE(
+        h.dialogs.shown[0].filter,
+        QStringLiteral("Image Transformer TIC (*.tic);;Geographic Transformer RSF "
+                       "(*.rsf);;ScanView Transformation Matrix (*.ggt);;Landsat group "
+                       "refence information (*.lnd);;Mapinfo reference file (*.tab);;HDF-EOS "
+                       "Metafile (*.met);;Landsat metadata (*.l1g *.L1G *_mtl.txt *_MTL.txt "
+                       "*_mtl.xml *_MTL.xml);;GLCF metadata container (*.glcf);;ECS granule "
+                       "metadata (*.xml);;QGIS georeferencer points (*.points);;All files (*)"));
     QCOMPARE(h.dialogs.shown[1].kind, QStringLiteral("save"));
-    QCOMPARE(h.dialogs.shown[1].filter, filter);
+    // Every dialog offers all files last.
+    QCOMPARE(h.dialogs.shown[1].filter, filter + QStringLiteral(";;All files (*)"));
 }
 
 void SelectionTest::sourceFillsTheJobAndForgetsTheDestination() {
@@ -174,7 +176,7 @@ void SelectionTest::unknownSourceTypeKeepsCaptionAndFilter() {
             ";;Arcview World file (*.bpw);;Arcview World file (*.tfw)"
             ";;QGIS georeferencer points (*.points);;Comma-separated values (*.csv);;Mapinfo "
             "reference file (*.tab);;GDAL virtual raster (*.vrt);;GeoJSON (*.geojson);;GeoPackage "
-            "(*.gpkg);;ESRI Shapefile (*.shp);;Google Earth KML (*.kml)"));
+            "(*.gpkg);;ESRI Shapefile (*.shp);;Google Earth KML (*.kml);;All files (*)"));
 }
 
 void SelectionTest::glcfEndingIsReadInSmallLettersOnly() {

@@ -107,14 +107,13 @@ TEST_P(SourceInfoFootprint, GivesEachSceneItsRing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, SourceInfoFootprint,
-    ::testing::Values(
-        FootprintCase{"lnd/plain.lnd", 2, "050101_090507", 104.25, 52.5},
-        FootprintCase{"met/MOD09GQ.A2016358.h13v04.006.2016360104606.hdf.met", 1,
-                      "23122016_134500", -65.1500390235674, 39.7936609663571},
-        FootprintCase{"met/AST_L1T_00303042000203404_20150409092553_2788.hdf.xml", 1,
-                      "040300_203404", 169.795347787951, -77.1786039739731},
-        FootprintCase{"l1g/L71002025_02520010722_MTL.L1G", 1, "L71002025_02520010722_MTL.L1G",
-                      -53.8914311, 51.2704805}));
+    ::testing::Values(FootprintCase{"lnd/plain.lnd", 2, "050101_090507", 104.25, 52.5},
+                      FootprintCase{"met/MOD09GQ.A2016358.h13v04.006.2016360104606.hdf.met", 1,
+                                    "23122016_134500", -65.1500390235674, 39.7936609663571},
+                      FootprintCase{"met/AST_L1T_00303042000203404_20150409092553_2788.hdf.xml", 1,
+                                    "040300_203404", 169.795347787951, -77.1786039739731},
+                      FootprintCase{"l1g/L71002025_02520010722_MTL.L1G", 1,
+                                    "L71002025_02520010722_MTL.L1G", -53.8914311, 51.2704805}));
 
 TEST(SourceInfo, RefusesWhatItCannotRead) {
     TempDir dir;
