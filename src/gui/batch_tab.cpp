@@ -6,6 +6,7 @@
 
 #include "gui/controls.hpp"
 #include "gui/note_label.hpp"
+#include "gui/qt_text.hpp"
 #include "gui/twip_layout.hpp"
 
 namespace ketrova {
@@ -13,19 +14,19 @@ namespace ketrova {
 BatchTab::BatchTab(TwipLayout& layout) {
     setObjectName(QStringLiteral("tabBatch"));
 
-    chkBatch = new WrapCheckBox(QStringLiteral("Turn Batch mode on"), this);
+    chkBatch = new WrapCheckBox(Tr("Turn Batch mode on"), this);
     chkBatch->setObjectName(QStringLiteral("chkBatch"));
     layout.Place(chkBatch, {120, 360, 1812, 192});
 
-    frmBatch = new QGroupBox(QStringLiteral("Batch Options"), this);
+    frmBatch = new QGroupBox(Tr("Batch Options"), this);
     frmBatch->setObjectName(QStringLiteral("frmBatch"));
     frmBatch->setEnabled(false);
     layout.Place(frmBatch, {120, 720, 3372, 852});
 
-    txtDstBatchDir = new QLineEdit(QString::fromLatin1(kBatchDirPlaceholder), frmBatch);
+    txtDstBatchDir = new QLineEdit(Tr(kBatchDirPlaceholder), frmBatch);
     txtDstBatchDir->setObjectName(QStringLiteral("txtDstBatchDir"));
     txtDstBatchDir->setReadOnly(true);
-    txtDstBatchDir->setToolTip(QStringLiteral("Choose destination directory for output files"));
+    txtDstBatchDir->setToolTip(Tr("Choose destination directory for output files"));
     txtDstBatchDir->setCursorPosition(0);
     layout.Place(txtDstBatchDir, {120, 240, 2412, 276});
 
@@ -34,8 +35,7 @@ BatchTab::BatchTab(TwipLayout& layout) {
     layout.Place(cmdBrowseBatchDir, {2640, 240, 372, 192});
 
     lblBatchNote = MakeNoteLabel(
-        this, "lblBatchNote",
-        QStringLiteral("Batch mode serves GGT to POLY, LND to RSF, TAB to world file"));
+        this, "lblBatchNote", Tr("Batch mode serves GGT to POLY, LND to RSF, TAB to world file"));
     layout.Place(lblBatchNote, {120, 1800, 3372, 252});
 }
 

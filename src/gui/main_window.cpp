@@ -54,7 +54,7 @@ constexpr int kVersionLabelLeft = 2520;
 constexpr int kFirstControlTop = 360;
 // The Preview tab needs room for a drawing and a table: the window grows
 // while it is open.
-constexpr QSize kPreviewSize = {640, 400};
+constexpr QSize kPreviewSize = {760, 440};
 
 QString ErrorText(const ConversionError& error) {
     QString text = Tr("File: ") + Text(error.File());
@@ -169,7 +169,7 @@ QString MainWindow::StatusText() const {
 
 void MainWindow::ResetWindowState() {
     DetectOperatingSystem(job_, services_.system, services_.tempPath);
-    setWindowTitle(QStringLiteral("Ketrova (") + Tr(job_.OsDescription) + QLatin1Char(')'));
+    setWindowTitle(QStringLiteral("Ketrova (") + Text(job_.OsDescription) + QLatin1Char(')'));
     tabs_->Select(kSingleTab);
     single_->cmbPixSize->hide();
     single_->cmbSample->hide();
@@ -344,12 +344,12 @@ QString MainWindow::RunStatus(const std::vector<std::string>& warnings) const {
         try {
             SourceInfo written = DescribeSource(job_.DstPath, job_.TempFilePath);
             if (!written.points.empty()) {
-                text += QStringLiteral(": ") +
-                        Tr("%n point(s)", nullptr, static_cast<int>(written.points.size()));
+                text += QStringLiteral(": ") + (written.points.size() == 1
+                                                    ? Tr("1 point")
+                                                    : Tr("%1 points").arg(written.points.size()));
             }
             if (written.fit) {
-                text += QStringLiteral(", ") +
-                        Tr("fit RMS %1 px").arg(QString::number(written.fit->rms, 'g', 3));
+                text += QStringLiteral(", ") + Tr("fit RMS %1 px").arg(written.fit->rms, 0, 'g', 3);
             }
         } catch (const std::exception&) {
             // An output that is no source type tells only its name.

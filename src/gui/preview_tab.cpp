@@ -72,8 +72,8 @@ PreviewTab::PreviewTab() {
     tblPoints->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     auto* body = new QHBoxLayout;
-    body->addWidget(picPreview, 1);
-    body->addWidget(tblPoints, 1);
+    body->addWidget(picPreview, 4);
+    body->addWidget(tblPoints, 5);
     auto* page = new QVBoxLayout(this);
     page->addWidget(lblPreview);
     page->addLayout(body, 1);
@@ -98,17 +98,15 @@ void PreviewTab::ShowInfo(const SourceInfo& info) {
     QString caption =
         QFileInfo(Text(info.path)).fileName() + QStringLiteral(": ") + Tr(info.caption);
     if (!info.points.empty()) {
-        caption += QStringLiteral("; ") +
-                   Tr("%n control point(s)", nullptr, static_cast<int>(info.points.size()));
+        caption += QStringLiteral("; ") + Tr("control points: %1").arg(info.points.size());
     }
     if (info.fit) {
-        caption += QStringLiteral("; ") + Tr("fit RMS %1 px").arg(NumberText(info.fit->rms));
+        caption += QStringLiteral("; ") + Tr("fit RMS %1 px").arg(info.fit->rms, 0, 'g', 3);
     } else if (!info.fitNote.empty()) {
         caption += QStringLiteral("; ") + Tr("no fit: ") + Text(info.fitNote);
     }
     if (!info.footprints.empty()) {
-        caption += QStringLiteral("; ") +
-                   Tr("%n footprint(s)", nullptr, static_cast<int>(info.footprints.size()));
+        caption += QStringLiteral("; ") + Tr("footprints: %1").arg(info.footprints.size());
     }
 
     QImage image;
@@ -141,7 +139,8 @@ void PreviewTab::ShowInfo(const SourceInfo& info) {
         tblPoints->setItem(i, 3, Cell(NumberText(p.x), true));
         tblPoints->setItem(i, 4, Cell(NumberText(p.y), true));
         QString residual =
-            info.fit ? NumberText(info.fit->residuals[static_cast<std::size_t>(i)]) : QString();
+            info.fit ? QString::number(info.fit->residuals[static_cast<std::size_t>(i)], 'f', 3)
+                     : QString();
         tblPoints->setItem(i, 5, Cell(residual, true));
     }
     tblPoints->setVisible(!info.points.empty());

@@ -23,9 +23,6 @@ inline QString Text(std::string_view bytes) {
 inline QString Tr(const char* text) {
     return QCoreApplication::translate("Ketrova", text);
 }
-inline QString Tr(const char* text, const char* disambiguation, int n) {
-    return QCoreApplication::translate("Ketrova", text, disambiguation, n);
-}
 inline QString Tr(std::string_view text) {
     return Tr(std::string(text).c_str());
 }

@@ -27,11 +27,11 @@ QComboBox* PresetList(QWidget* parent, const char* name) {
 ReprojectTab::ReprojectTab(TwipLayout& layout) {
     setObjectName(QStringLiteral("tabReproject"));
 
-    chkReproject = new WrapCheckBox(QStringLiteral("Turn Reproject On"), this);
+    chkReproject = new WrapCheckBox(Tr("Turn Reproject On"), this);
     chkReproject->setObjectName(QStringLiteral("chkReproject"));
     layout.Place(chkReproject, {120, 360, 3492, 192});
 
-    frmReproject = new QGroupBox(QStringLiteral("Reproject Options"), this);
+    frmReproject = new QGroupBox(Tr("Reproject Options"), this);
     frmReproject->setObjectName(QStringLiteral("frmReproject"));
     frmReproject->setEnabled(false);
     layout.Place(frmReproject, {120, 600, 3852, 1092});
@@ -51,10 +51,10 @@ ReprojectTab::ReprojectTab(TwipLayout& layout) {
     cmbOutSys = PresetList(frmReproject, "cmbOutSys");
     layout.Place(cmbOutSys, {1680, 240, 1452, 288}, outputs);
 
-    txtGeocalcPath = new QLineEdit(Text(kGeocalcPathInitialText), frmReproject);
+    txtGeocalcPath = new QLineEdit(Tr(kGeocalcPathInitialText), frmReproject);
     txtGeocalcPath->setObjectName(QStringLiteral("txtGeocalcPath"));
     txtGeocalcPath->setReadOnly(true);
-    txtGeocalcPath->setToolTip(Text(kGeocalcPathToolTip));
+    txtGeocalcPath->setToolTip(Tr(kGeocalcPathToolTip));
     txtGeocalcPath->setCursorPosition(0);
     layout.Place(txtGeocalcPath, {120, 600, 2532, 276});
 
@@ -63,13 +63,12 @@ ReprojectTab::ReprojectTab(TwipLayout& layout) {
     layout.Place(cmdBrowseGeocalc, {2760, 600, 372, 192});
 
     // Off: the image pair is a pixel position and is written as read.
-    chkBothPairs = new WrapCheckBox(QStringLiteral("Reproject the image pair too"), frmReproject);
+    chkBothPairs = new WrapCheckBox(Tr("Reproject the image pair too"), frmReproject);
     chkBothPairs->setObjectName(QStringLiteral("chkBothPairs"));
     layout.Place(chkBothPairs, {120, 900, 3012, 168});
 
-    lblReprojectNote =
-        MakeNoteLabel(this, "lblReprojectNote",
-                      QStringLiteral("These options serve the TIC to TIC conversion only"));
+    lblReprojectNote = MakeNoteLabel(this, "lblReprojectNote",
+                                     Tr("These options serve the TIC to TIC conversion only"));
     layout.Place(lblReprojectNote, {120, 1800, 3852, 252});
 }
 

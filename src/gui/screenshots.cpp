@@ -2,9 +2,11 @@
 // PNG files into the folder named on the command line.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMap>
 #include <QPixmap>
 #include <QQueue>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include "app/operating_system.hpp"
@@ -112,6 +114,19 @@ int main(int argc, char** argv) {
            QStringLiteral("/home/user/albers/sheet1.tic"));
     window.Tabs().Select(ketrova::kReprojectTab);
     saved &= Save(window, folder, "reproject.png");
+
+    // A real registration: the sample TAB's points, fitted, on their grid,
+    // and the status line of a real run that wrote its world file.
+    QTemporaryDir scratch;
+    const QString maps = scratch.filePath(QStringLiteral("maps"));
+    QDir().mkpath(maps);
+    const QString tab = maps + QStringLiteral("/sheet1.tab");
+    QFile::copy(QStringLiteral(KETROVA_SOURCE_ROOT "/samples/sheet1.tab"), tab);
+    Choose(dialogs, window, tab, maps + QStringLiteral("/sheet1.rsf"));
+    window.Begin();
+    window.Tabs().Select(ketrova::kPreviewTab);
+    saved &= Save(window, folder, "preview.png");
+    window.Tabs().Select(ketrova::kSingleTab);
 
     QTextStream(stdout) << "scale " << window.LayoutScale() << ", window " << window.width()
                         << " x " << window.height() << '\n';
