@@ -57,20 +57,26 @@ struct Extent {
 // the outline keeps its shape.
 class GroundToScreen {
   public:
-    GroundToScreen(const Extent& extent, const QRectF& area) : extent_(extent), area_(area) {
-        scale_ = std::min(area.width() / (extent.right - extent.left),
+    // `xShrink` narrows the X axis: a degree of longitude is cos(latitude)
+    // of a degree of latitude, so outlines keep their shape on the ground.
+    GroundToScreen(const Extent& extent, const QRectF& area, double xShrink)
+        : extent_(extent), area_(area), xShrink_(xShrink) {
+        scale_ = std::min(area.width() / ((extent.right - extent.left) * xShrink),
                           area.height() / (extent.top - extent.bottom));
-        offsetX_ = area.left() + (area.width() - scale_ * (extent.right - extent.left)) / 2;
+        offsetX_ =
+            area.left() + (area.width() - scale_ * xShrink * (extent.right - extent.left)) / 2;
         offsetY_ = area.top() + (area.height() - scale_ * (extent.top - extent.bottom)) / 2;
     }
     QPointF operator()(double x, double y) const {
-        return {offsetX_ + (x - extent_.left) * scale_, offsetY_ + (extent_.top - y) * scale_};
+        return {offsetX_ + (x - extent_.left) * scale_ * xShrink_,
+                offsetY_ + (extent_.top - y) * scale_};
     }
     double Scale() const { return scale_; }
 
   private:
     Extent extent_;
     QRectF area_;
+    double xShrink_ = 1;
     double scale_ = 1;
     double offsetX_ = 0;
     double offsetY_ = 0;
@@ -84,9 +90,10 @@ void PaintCross(QPainter& painter, QPointF at, const QString& label) {
     painter.drawText(at + QPointF(5, -3), label);
 }
 
-QString GridNumber(double value, double step) {
+QString GridNumber(double value, double step, bool degrees) {
     int decimals = step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step)));
-    return QString::number(value, 'f', decimals);
+    QString text = QString::number(value, 'f', decimals);
+    return degrees ? text + QChar(0x00B0) : text;
 }
 
 }  // namespace
@@ -178,11 +185,14 @@ void PreviewCanvas::PaintOnGrid(QPainter& painter) const {
     }
     extent.Widen();
     QRectF area = rect().adjusted(kMargin + kAxisRoom, kMargin, -kMargin, -kMargin - kAxisRoom);
-    GroundToScreen toScreen(extent, area);
+    const double middle = (extent.top + extent.bottom) / 2 * M_PI / 180;
+    const double xShrink = points ? 1 : std::max(0.1, std::cos(middle));
+    GroundToScreen toScreen(extent, area, xShrink);
 
-    // The grid: map units for points, degrees for footprints.
+    // The grid: map units for points, a graticule in degrees for footprints.
     const double step =
-        GridStep(std::max(extent.right - extent.left, extent.top - extent.bottom), 4);
+        GridStep(std::max(extent.right - extent.left, extent.top - extent.bottom), points ? 4 : 6);
+    const bool degrees = !points;
     painter.setPen(QPen(QColor(200, 200, 200), 0.8));
     const QPointF low = toScreen(extent.left, extent.bottom);
     const QPointF high = toScreen(extent.right, extent.top);
@@ -191,7 +201,8 @@ void PreviewCanvas::PaintOnGrid(QPainter& painter) const {
         painter.setPen(QPen(QColor(200, 200, 200), 0.8));
         painter.drawLine(QPointF(at.x(), high.y()), QPointF(at.x(), low.y()));
         painter.setPen(Qt::darkGray);
-        painter.drawText(QPointF(at.x() - 12, low.y() + kAxisRoom - 2), GridNumber(x, step));
+        painter.drawText(QPointF(at.x() - 12, low.y() + kAxisRoom - 2),
+                         GridNumber(x, step, degrees));
     }
     for (double y = std::ceil(extent.bottom / step) * step; y <= extent.top; y += step) {
         QPointF at = toScreen(extent.left, y);
@@ -201,7 +212,7 @@ void PreviewCanvas::PaintOnGrid(QPainter& painter) const {
         painter.save();
         painter.translate(low.x() - 3, at.y() + 12);
         painter.rotate(-90);
-        painter.drawText(QPointF(0, 0), GridNumber(y, step));
+        painter.drawText(QPointF(0, 0), GridNumber(y, step, degrees));
         painter.restore();
     }
 
@@ -220,7 +231,8 @@ void PreviewCanvas::PaintOnGrid(QPainter& painter) const {
         painter.setBrush(QColor(0, 90, 200, 40));
         painter.drawPolygon(outline);
         painter.setPen(QColor(0, 50, 130));
-        painter.drawText(outline.boundingRect().center() - QPointF(20, 0), Text(footprint.label));
+        painter.drawText(outline.boundingRect(), Qt::AlignCenter | Qt::TextDontClip,
+                         Text(footprint.label));
     }
 }
 

@@ -68,6 +68,7 @@ PreviewTab::PreviewTab() {
     tblPoints->setHorizontalHeaderLabels(
         {Tr("Label"), Tr("Column"), Tr("Row"), Tr("X"), Tr("Y"), Tr("Residual, px")});
     tblPoints->verticalHeader()->hide();
+    tblPoints->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     tblPoints->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     tblPoints->setEditTriggers(QAbstractItemView::NoEditTriggers);
 

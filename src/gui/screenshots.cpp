@@ -8,12 +8,14 @@
 #include <QQueue>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTranslator>
 
 #include "app/operating_system.hpp"
 #include "gui/batch_tab.hpp"
 #include "gui/controls.hpp"
 #include "gui/main_window.hpp"
 #include "gui/tabbed_dialog.hpp"
+#include "gui/translation.hpp"
 
 namespace {
 
@@ -91,6 +93,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     QDir folder(QString::fromLocal8Bit(argv[1]));
+    // In the locale's language, as the window itself would be.
+    QTranslator translator;
+    ketrova::InstallTranslation(application, translator);
 
     ScriptedDialogs dialogs;
     MemorySettings settings;
