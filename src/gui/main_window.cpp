@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -220,7 +221,12 @@ void MainWindow::TakeSource(const FileChoice& choice) {
     if (source.type != nullptr) {
         single_->lblSrcType->setText(Tr(source.type->caption));
     }
-    preview_->ShowSource(choice.fullName, Text(job_.TempFilePath));
+    // A scratch file of its own: reading a metafile for the preview never
+    // waits for a run that holds the run's one.
+    preview_->ShowSource(choice.fullName,
+                         job_.TempFilePath.empty()
+                             ? QString()
+                             : Text(job_.TempFilePath) + QStringLiteral(".preview"));
     ShowStatus(Tr("Source: %1").arg(choice.fullName));
 }
 
@@ -299,6 +305,8 @@ void MainWindow::Begin() {
         ShowMessage(text);
     };
     try {
+        const QFileInfo before(Text(job_.DstPath));
+        const QDateTime writtenBefore = before.exists() ? before.lastModified() : QDateTime();
         DispatchResult result = DispatchConversion(job_, options);
         switch (result.outcome) {
             case DispatchOutcome::NoDestination:
@@ -318,7 +326,7 @@ void MainWindow::Begin() {
                        Tr(kDestinationIsSource));
                 break;
             case DispatchOutcome::Ran:
-                ShowStatus(RunStatus(warnings_));
+                ShowStatus(RunStatus(writtenBefore, warnings_));
                 break;
             case DispatchOutcome::NoConversion:
                 ShowStatus(Tr("Not run: no conversion for this pair"));
@@ -334,10 +342,16 @@ void MainWindow::Begin() {
     }
 }
 
-QString MainWindow::RunStatus(const std::vector<std::string>& warnings) const {
+QString MainWindow::RunStatus(const QDateTime& writtenBefore,
+                              const std::vector<std::string>& warnings) const {
     QString text;
+    const QFileInfo written(Text(job_.DstPath));
     if (batch_->chkBatch->isChecked()) {
         text = Tr("Batch run finished: outputs in %1").arg(Text(job_.DstDir));
+    } else if (!written.exists() || written.lastModified() == writtenBefore) {
+        // The pairs that write into the destination's folder (one RSF per
+        // scene, band files) leave the named destination alone.
+        text = Tr("Finished: outputs in %1").arg(Text(job_.DstDir));
     } else {
         text = Tr("Wrote %1").arg(Text(job_.DstPath));
         // What the output holds, read back as `ketrova info` reads it.

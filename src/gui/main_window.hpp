@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+class QDateTime;
 class QStatusBar;
 
 #include "app/reproject_tab.hpp"
@@ -73,7 +74,10 @@ class MainWindow : public QWidget {
     bool Drop(const QMimeData* data, QWidget* target);
     void TakeBatchDir(const QString& folder);
     void ShowTabSize(int index);
-    QString RunStatus(const std::vector<std::string>& warnings) const;
+    // What a run that went to its end did; `writtenBefore` is when the
+    // destination was last written before it (null when it was not there).
+    QString RunStatus(const QDateTime& writtenBefore,
+                      const std::vector<std::string>& warnings) const;
     void ShowMessage(const QString& text);
     void ShowReprojectState();
     void ArrangeControls();

@@ -55,6 +55,7 @@ class WindowFeedbackTest : public QObject {
   private slots:
     void statusSaysWhatTheRunDid_data();
     void statusSaysWhatTheRunDid();
+    void statusOfARunIntoTheFolderNamesTheFolder();
     void previewTableIsWhatInfoPrints();
     void previewDrawsPointsOnTheImageBesideOrOnAGrid();
     void previewDrawsSceneFootprints();
@@ -95,6 +96,24 @@ void WindowFeedbackTest::statusSaysWhatTheRunDid() {
              qPrintable(h.window->StatusText()));
     // The status line never takes the message box's place.
     QCOMPARE(h.messages.shown.size(), boxes);
+}
+
+// LND to RSF writes one RSF per scene beside the destination, never the
+// destination itself: the status must not claim it was written.
+void WindowFeedbackTest::statusOfARunIntoTheFolderNamesTheFolder() {
+    QTemporaryDir folder;
+    const QString lnd = folder.filePath("plain.lnd");
+    QVERIFY(QFile::copy(KETROVA_SOURCE_ROOT "/tests/data/lnd/plain.lnd", lnd));
+    Harness h;
+    h.tempPath.path = QDir(folder.path()).absolutePath().toStdString() + "/";
+    h.Open();
+    h.ChooseSource(lnd);
+    h.ChooseDestination(folder.filePath("scenes.rsf"));
+    h.window->Begin();
+    QCOMPARE(h.messages.shown.size(), 0);
+    QVERIFY(!QFile::exists(folder.filePath("scenes.rsf")));
+    QCOMPARE(h.window->StatusText(),
+             "Finished: outputs in " + QDir(folder.path()).absolutePath() + "/");
 }
 
 void WindowFeedbackTest::previewTableIsWhatInfoPrints() {

@@ -124,6 +124,10 @@
         <translation>Файл: </translation>
     </message>
     <message>
+        <source>Finished: outputs in %1</source>
+        <translation>Готово: результаты в %1</translation>
+    </message>
+    <message>
         <source>Footprint polygons</source>
         <translation>Контуры сцен</translation>
     </message>
