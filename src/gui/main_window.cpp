@@ -3,13 +3,10 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
@@ -26,10 +23,12 @@
 #include "core/conversion_error.hpp"
 #include "gui/batch_tab.hpp"
 #include "gui/controls.hpp"
+#include "gui/file_drops.hpp"
 #include "gui/file_filter.hpp"
 #include "gui/preview_tab.hpp"
 #include "gui/qt_text.hpp"
 #include "gui/reproject_tab.hpp"
+#include "gui/run_status.hpp"
 #include "gui/single_tab.hpp"
 #include "gui/tabbed_dialog.hpp"
 #include "gui/window_fonts.hpp"
@@ -95,11 +94,31 @@ MainWindow::MainWindow(const WindowServices& services)
     status_->setSizeGripEnabled(false);
     connect(tabs_->TabBar(), &QTabBar::currentChanged, this,
             [this](int index) { ShowTabSize(index); });
-    setAcceptDrops(true);
-    for (QWidget* field : {static_cast<QWidget*>(single_->txtSrcFile),
-                           static_cast<QWidget*>(batch_->txtDstBatchDir)}) {
-        field->setAcceptDrops(true);
-        field->installEventFilter(this);
+    // A file dropped on the window or a source field becomes the source,
+    // as if chosen in the open dialog; a folder dropped on the batch folder
+    // field, while batch mode is on, the batch folder.
+    auto* drops = new FileDrops(
+        {.file =
+             [this](const QString& file) {
+                 TakeSource({file, QFileInfo(file).fileName()});
+                 return true;
+             },
+         .folder =
+             [this](const QString& folder, QWidget* on) {
+                 if (on != batch_->txtDstBatchDir || !batch_->frmBatch->isEnabled()) {
+                     ShowStatus(Tr("Not a source file: %1").arg(folder));
+                     return false;
+                 }
+                 TakeBatchDir(folder);
+                 ShowStatus(Tr("Batch folder: %1").arg(folder));
+                 return true;
+             },
+         .refused =
+             [this](const QString& path) { ShowStatus(Tr("Not a source file: %1").arg(path)); }},
+        this);
+    for (QWidget* target : {static_cast<QWidget*>(this), static_cast<QWidget*>(single_->txtSrcFile),
+                            static_cast<QWidget*>(batch_->txtDstBatchDir)}) {
+        drops->Watch(target);
     }
 
     connect(single_->cmdSrcFile, &QPushButton::clicked, this, [this] { ChooseSource(); });
@@ -326,7 +345,7 @@ void MainWindow::Begin() {
                        Tr(kDestinationIsSource));
                 break;
             case DispatchOutcome::Ran:
-                ShowStatus(RunStatus(writtenBefore, warnings_));
+                ShowStatus(RunStatus(job_, options.Batch, writtenBefore, warnings_));
                 break;
             case DispatchOutcome::NoConversion:
                 ShowStatus(Tr("Not run: no conversion for this pair"));
@@ -340,39 +359,6 @@ void MainWindow::Begin() {
         ShowStatus(Tr("Stopped: ") + QString::fromLocal8Bit(error.what()));
         ShowMessage(QString::fromLocal8Bit(error.what()));
     }
-}
-
-QString MainWindow::RunStatus(const QDateTime& writtenBefore,
-                              const std::vector<std::string>& warnings) const {
-    QString text;
-    const QFileInfo written(Text(job_.DstPath));
-    if (batch_->chkBatch->isChecked()) {
-        text = Tr("Batch run finished: outputs in %1").arg(Text(job_.DstDir));
-    } else if (!written.exists() || written.lastModified() == writtenBefore) {
-        // The pairs that write into the destination's folder (one RSF per
-        // scene, band files) leave the named destination alone.
-        text = Tr("Finished: outputs in %1").arg(Text(job_.DstDir));
-    } else {
-        text = Tr("Wrote %1").arg(Text(job_.DstPath));
-        // What the output holds, read back as `ketrova info` reads it.
-        try {
-            SourceInfo written = DescribeSource(job_.DstPath, job_.TempFilePath);
-            if (!written.points.empty()) {
-                text += QStringLiteral(": ") + (written.points.size() == 1
-                                                    ? Tr("1 point")
-                                                    : Tr("%1 points").arg(written.points.size()));
-            }
-            if (written.fit) {
-                text += QStringLiteral(", ") + Tr("fit RMS %1 px").arg(written.fit->rms, 0, 'g', 3);
-            }
-        } catch (const std::exception&) {
-            // An output that is no source type tells only its name.
-        }
-    }
-    if (!warnings.empty()) {
-        text += QStringLiteral("; ") + Tr("warning: ") + Text(warnings.back());
-    }
-    return text;
 }
 
 void MainWindow::SwitchBatch(bool on) {
@@ -460,65 +446,6 @@ void MainWindow::OpenMakersPage() {
 void MainWindow::EndProgram() {
     close();
     QCoreApplication::quit();
-}
-
-void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls()) {
-        event->acceptProposedAction();
-    }
-}
-
-void MainWindow::dropEvent(QDropEvent* event) {
-    if (Drop(event->mimeData(), childAt(event->position().toPoint()))) {
-        event->acceptProposedAction();
-    }
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    auto* field = qobject_cast<QWidget*>(watched);
-    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
-        auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (drag->mimeData()->hasUrls()) {
-            drag->acceptProposedAction();
-            return true;
-        }
-    } else if (event->type() == QEvent::Drop) {
-        auto* drop = static_cast<QDropEvent*>(event);
-        if (Drop(drop->mimeData(), field)) {
-            drop->acceptProposedAction();
-        }
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-bool MainWindow::Drop(const QMimeData* data, QWidget* target) {
-    const QList<QUrl> urls = data->urls();
-    if (urls.isEmpty() || !urls.first().isLocalFile()) {
-        return false;
-    }
-    const QString path = urls.first().toLocalFile();
-    const QFileInfo dropped(path);
-    const bool onBatchField = target != nullptr && (target == batch_->txtDstBatchDir ||
-                                                    batch_->txtDstBatchDir->isAncestorOf(target));
-    if (dropped.isDir()) {
-        // A folder is only ever the batch folder, and only while batch
-        // mode is on, as the folder button is only then offered.
-        if (!onBatchField || !batch_->frmBatch->isEnabled()) {
-            ShowStatus(Tr("Not a source file: %1").arg(path));
-            return false;
-        }
-        TakeBatchDir(dropped.absoluteFilePath());
-        ShowStatus(Tr("Batch folder: %1").arg(dropped.absoluteFilePath()));
-        return true;
-    }
-    // The open dialog offers existing files only; so does a drop.
-    if (!dropped.isFile()) {
-        ShowStatus(Tr("Not a source file: %1").arg(path));
-        return false;
-    }
-    TakeSource({dropped.absoluteFilePath(), dropped.fileName()});
-    return true;
 }
 
 void MainWindow::ShowMessage(const QString& text) {

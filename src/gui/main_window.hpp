@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-class QDateTime;
 class QStatusBar;
 
 #include "app/reproject_tab.hpp"
@@ -12,7 +11,6 @@ class QStatusBar;
 #include "core/conversion_options.hpp"
 #include "gui/services.hpp"
 
-class QMimeData;
 #include "gui/twip_layout.hpp"
 
 namespace ketrova {
@@ -63,21 +61,9 @@ class MainWindow : public QWidget {
     PreviewTab& Preview() const { return *preview_; }
     double LayoutScale() const { return scale_; }
 
-  protected:
-    // A file dropped on the window or a source field becomes the source; a
-    // folder dropped on the batch folder field, the batch folder.
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
-    bool Drop(const QMimeData* data, QWidget* target);
     void TakeBatchDir(const QString& folder);
     void ShowTabSize(int index);
-    // What a run that went to its end did; `writtenBefore` is when the
-    // destination was last written before it (null when it was not there).
-    QString RunStatus(const QDateTime& writtenBefore,
-                      const std::vector<std::string>& warnings) const;
     void ShowMessage(const QString& text);
     void ShowReprojectState();
     void ArrangeControls();

@@ -69,26 +69,40 @@ class WindowFeedbackTest : public QObject {
 };
 
 void WindowFeedbackTest::statusSaysWhatTheRunDid_data() {
-    QTest::addColumn<QByteArray>("tic");
+    QTest::addColumn<QString>("source");  // a file name in the run's folder
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("destination");
+    QTest::addColumn<bool>("pairsOnly");
     QTest::addColumn<QString>("status");  // a pattern; DST and SRC stand for the paths
     QTest::addColumn<int>("boxes");
-    QTest::newRow("written") << ReadAll(KETROVA_SOURCE_ROOT "/samples/sheet1.tic")
+    QTest::newRow("written") << "sheet1.tic" << ReadAll(KETROVA_SOURCE_ROOT "/samples/sheet1.tic")
+                             << "sheet1.rsf" << false
                              << "^Wrote DST: 4 points, fit RMS [0-9.e-]+ px$" << 0;
-    QTest::newRow("error") << QByteArray("102.5 -88 4391520.25 6120310.5\r\n1850 x 1 2\r\n")
-                           << "^Stopped: SRC:2: not a number" << 1;
+    // An outline for pairs wants the image beside the RSF.
+    QTest::newRow("warning") << "a.rsf" << QByteArray("2 1\r\n\"1\" 0 0 0.00 2 1 0.00 1\r\n")
+                             << "a.poly" << true
+                             << "^Nothing written to DST; warning: SRC: .*no outline was written"
+                             << 1;
+    QTest::newRow("error") << "sheet1.tic"
+                           << QByteArray("102.5 -88 4391520.25 6120310.5\r\n1850 x 1 2\r\n")
+                           << "sheet1.rsf" << false << "^Stopped: SRC:2: not a number" << 1;
 }
 
 void WindowFeedbackTest::statusSaysWhatTheRunDid() {
-    QFETCH(QByteArray, tic);
+    QFETCH(QString, source);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, destination);
+    QFETCH(bool, pairsOnly);
     QFETCH(QString, status);
     QFETCH(int, boxes);
     QTemporaryDir folder;
-    const QString source = folder.filePath("sheet1.tic");
-    const QString destination = folder.filePath("sheet1.rsf");
-    WriteAll(source, tic);
+    source = folder.filePath(source);
+    destination = folder.filePath(destination);
+    WriteAll(source, content);
     Harness h;
     h.ChooseSource(source);
     h.ChooseDestination(destination);
+    h.Find<QCheckBox>("chkRsfPoly")->setChecked(pairsOnly);
     h.window->Begin();
     status.replace("DST", QRegularExpression::escape(destination))
         .replace("SRC", QRegularExpression::escape(source));

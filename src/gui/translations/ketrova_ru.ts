@@ -252,6 +252,10 @@
         <translation>Нечего показать</translation>
     </message>
     <message>
+        <source>Nothing written to %1</source>
+        <translation>В %1 ничего не записано</translation>
+    </message>
+    <message>
         <source>Only for pair images</source>
         <translation>Только для пар изображений</translation>
     </message>
