@@ -26,6 +26,13 @@ struct SourceInfoFit {
     double rms = 0;
 };
 
+// The outline of a scene on the ground: its label and its corners as
+// longitude and latitude, in the order that walks round it.
+struct SourceInfoFootprint {
+    std::string label;
+    std::vector<std::array<double, 2>> ring;
+};
+
 // A destination the source can become: its extension and what it makes.
 struct SourceInfoDestination {
     std::string extension;
@@ -44,7 +51,8 @@ struct SourceInfo {
     std::string gridSize;  // "COLUMNSxROWS"
     std::vector<std::string> scenes;
     std::vector<std::string> bands;
-    std::string coordinateSystem;      // WKT
+    std::vector<SourceInfoFootprint> footprints;  // metafiles, Landsat, LND scenes
+    std::string coordinateSystem;                 // WKT
     std::string coordinateSystemNote;  // why there is no WKT for a system the source names
     std::optional<SourceInfoFit> fit;
     std::string fitNote;  // why there is no fit although there are points
@@ -52,7 +60,9 @@ struct SourceInfo {
 };
 
 // Reads the source at `path`, of the type its name gives. A name that gives
-// no type, or a file that cannot be read, is a ConversionError.
-SourceInfo DescribeSource(const std::string& path);
+// no type, or a file that cannot be read, is a ConversionError. Metafiles
+// and LND tables are read through a scratch file: `scratchPath`, or the
+// default one in the private temporary folder when it is empty.
+SourceInfo DescribeSource(const std::string& path, const std::string& scratchPath = {});
 
 }  // namespace ketrova

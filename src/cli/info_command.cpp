@@ -93,7 +93,18 @@ void WriteJson(const SourceInfo& info, std::ostream& out) {
     out << (info.points.empty() ? "]" : "\n  ]")
         << ",\n  \"grid_size\": " << JsonString(info.gridSize)
         << ",\n  \"scenes\": " << JsonStrings(info.scenes)
-        << ",\n  \"bands\": " << JsonStrings(info.bands)
+        << ",\n  \"bands\": " << JsonStrings(info.bands) << ",\n  \"footprints\": [";
+    for (std::size_t i = 0; i < info.footprints.size(); ++i) {
+        const SourceInfoFootprint& f = info.footprints[i];
+        out << (i == 0 ? "\n" : ",\n") << "    {\"label\": " << JsonString(f.label)
+            << ", \"ring\": [";
+        for (std::size_t k = 0; k < f.ring.size(); ++k) {
+            out << (k == 0 ? "[" : ", [") << JsonNumber(f.ring[k][0]) << ", "
+                << JsonNumber(f.ring[k][1]) << "]";
+        }
+        out << "]}";
+    }
+    out << (info.footprints.empty() ? "]" : "\n  ]")
         << ",\n  \"coordinate_system\": " << JsonString(info.coordinateSystem)
         << ",\n  \"coordinate_system_note\": " << JsonString(info.coordinateSystemNote)
         << ",\n  \"fit\": ";
@@ -157,6 +168,14 @@ void WriteText(const SourceInfo& info, std::ostream& out) {
             }
             out << '\n';
         }
+    }
+    for (const SourceInfoFootprint& f : info.footprints) {
+        out << "footprint " << EscapeForMessage(f.label) << " (longitude latitude):";
+        for (std::size_t k = 0; k < f.ring.size(); ++k) {
+            out << (k == 0 ? " " : ", ") << JsonNumber(f.ring[k][0]) << ' '
+                << JsonNumber(f.ring[k][1]);
+        }
+        out << '\n';
     }
     if (!info.coordinateSystem.empty()) {
         out << "coordinate system: " << info.coordinateSystem << '\n';

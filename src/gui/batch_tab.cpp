@@ -8,6 +8,7 @@
 
 #include "gui/controls.hpp"
 #include "gui/note_label.hpp"
+#include "gui/qt_text.hpp"
 #include "gui/twip_layout.hpp"
 
 namespace ketrova {
@@ -15,19 +16,19 @@ namespace ketrova {
 BatchTab::BatchTab(TwipLayout& layout) {
     setObjectName(QStringLiteral("tabBatch"));
 
-    chkBatch = new WrapCheckBox(QStringLiteral("Turn Batch mode on"), this);
+    chkBatch = new WrapCheckBox(Tr("Turn Batch mode on"), this);
     chkBatch->setObjectName(QStringLiteral("chkBatch"));
     layout.Place(chkBatch, {120, 360, 1812, 192});
 
-    frmBatch = new QGroupBox(QStringLiteral("Batch Options"), this);
+    frmBatch = new QGroupBox(Tr("Batch Options"), this);
     frmBatch->setObjectName(QStringLiteral("frmBatch"));
     frmBatch->setEnabled(false);
     layout.Place(frmBatch, {120, 720, 3372, 852});
 
-    txtDstBatchDir = new QLineEdit(QString::fromLatin1(kBatchDirPlaceholder), frmBatch);
+    txtDstBatchDir = new QLineEdit(Tr(kBatchDirPlaceholder), frmBatch);
     txtDstBatchDir->setObjectName(QStringLiteral("txtDstBatchDir"));
     txtDstBatchDir->setReadOnly(true);
-    txtDstBatchDir->setToolTip(QStringLiteral("Choose destination directory for output files"));
+    txtDstBatchDir->setToolTip(Tr("Choose destination directory for output files"));
     txtDstBatchDir->setCursorPosition(0);
     layout.Place(txtDstBatchDir, {120, 240, 2412, 276});
 
@@ -35,10 +36,10 @@ BatchTab::BatchTab(TwipLayout& layout) {
     cmdBrowseBatchDir->setObjectName(QStringLiteral("cmdBrowseBatchDir"));
     layout.Place(cmdBrowseBatchDir, {2640, 240, 372, 192});
 
-    chkRecursive = new WrapCheckBox(QStringLiteral("Sub-folders too"), frmBatch);
+    chkRecursive = new WrapCheckBox(Tr("Sub-folders too"), frmBatch);
     chkRecursive->setObjectName(QStringLiteral("chkRecursive"));
     layout.Place(chkRecursive, {120, 540, 1380, 252});
-    chkStopOnError = new WrapCheckBox(QStringLiteral("Stop at the first error"), frmBatch);
+    chkStopOnError = new WrapCheckBox(Tr("Stop at the first error"), frmBatch);
     chkStopOnError->setObjectName(QStringLiteral("chkStopOnError"));
     layout.Place(chkStopOnError, {1560, 540, 1740, 252});
 
@@ -51,8 +52,7 @@ BatchTab::BatchTab(TwipLayout& layout) {
     layout.Place(lstBatchFailures, {120, 1800, 3372, 300});
 
     lblBatchNote = MakeNoteLabel(
-        this, "lblBatchNote",
-        QStringLiteral("Batch mode serves GGT to POLY, LND to RSF, TAB to world file"));
+        this, "lblBatchNote", Tr("Batch mode serves GGT to POLY, LND to RSF, TAB to world file"));
     layout.Place(lblBatchNote, {120, 1800, 3372, 252});
 }
 

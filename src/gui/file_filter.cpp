@@ -1,6 +1,8 @@
 #include "gui/file_filter.hpp"
 #include "gui/qt_text.hpp"
 
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace ketrova {
@@ -31,6 +33,32 @@ QString QtFileFilter(std::string_view pairs) {
         entries << description;
     }
     return entries.join(QStringLiteral(";;"));
+}
+
+QString DialogFilter(std::string_view pairs) {
+    QStringList entries;
+    for (const QString& entry : QtFileFilter(pairs).split(QStringLiteral(";;"))) {
+        if (!entry.isEmpty()) {
+            // The description is translated; its patterns stay as they are.
+            qsizetype open = entry.lastIndexOf(QLatin1Char('('));
+            QString description = TrimmedRight(entry.left(open));
+            entries << Tr(Bytes(description)) + QLatin1Char(' ') + entry.mid(open);
+        }
+    }
+    entries << Tr("All files") + QStringLiteral(" (*)");
+    return entries.join(QStringLiteral(";;"));
+}
+
+QString WithFilterExtension(const QString& name, const QString& chosenFilter) {
+    if (name.isEmpty() || QFileInfo(name).fileName().contains(QLatin1Char('.'))) {
+        return name;
+    }
+    static const QRegularExpression kPattern(QStringLiteral("\\(\\*\\.([^ ;)*?]+)[ )]"));
+    QRegularExpressionMatch match = kPattern.match(chosenFilter);
+    if (!match.hasMatch()) {
+        return name;
+    }
+    return name + QLatin1Char('.') + match.captured(1);
 }
 
 }  // namespace ketrova

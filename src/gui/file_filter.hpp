@@ -12,4 +12,13 @@ namespace ketrova {
 // its pattern appended. Descriptions keep their words and letters.
 QString QtFileFilter(std::string_view pairs);
 
+// A dialog's filter: QtFileFilter's entries, translated, and "All files (*)"
+// last.
+QString DialogFilter(std::string_view pairs);
+
+// A typed name without an extension gets the first pattern's extension of
+// the chosen filter entry ("out" with "... (*.rsf)" is "out.rsf"); a name
+// with one, or an entry without an extension ("*"), keeps the name.
+QString WithFilterExtension(const QString& name, const QString& chosenFilter);
+
 }  // namespace ketrova

@@ -1,8 +1,11 @@
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include "app/operating_system.hpp"
 #include "gui/main_window.hpp"
 #include "gui/qt_services.hpp"
+#include "gui/translation.hpp"
 
 int main(int argc, char** argv) {
     // Fractional desktop scales keep their value instead of being rounded.
@@ -14,6 +17,16 @@ int main(int argc, char** argv) {
     // The desktop's menu entry, share/applications/ketrova.desktop: it
     // gives the running window its name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("ketrova"));
+
+    // The window speaks the desktop's language when it has a catalogue for
+    // it; Qt's own dialogs and buttons follow with Qt's catalogue.
+    QTranslator windowTexts;
+    ketrova::InstallTranslation(application, windowTexts);
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&qtTexts);
+    }
 
     ketrova::QtFileDialogs dialogs;
     ketrova::QtSettingsStore settings;

@@ -2,7 +2,9 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +13,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QThread>
 #include <exception>
@@ -21,12 +24,16 @@
 #include "app/install_layout.hpp"
 #include "app/pair_table.hpp"
 #include "app/selection.hpp"
+#include "app/source_info.hpp"
 #include "core/conversion_error.hpp"
 #include "gui/batch_tab.hpp"
 #include "gui/controls.hpp"
+#include "gui/file_drops.hpp"
 #include "gui/file_filter.hpp"
+#include "gui/preview_tab.hpp"
 #include "gui/qt_text.hpp"
 #include "gui/reproject_tab.hpp"
+#include "gui/run_status.hpp"
 #include "gui/single_tab.hpp"
 #include "gui/tabbed_dialog.hpp"
 #include "gui/window_fonts.hpp"
@@ -50,11 +57,14 @@ constexpr int kWindowTop = 3330;
 // row of controls.
 constexpr int kVersionLabelLeft = 2520;
 constexpr int kFirstControlTop = 360;
+// The Preview tab needs room for a drawing and a table: the window grows
+// while it is open.
+constexpr QSize kPreviewSize = {760, 440};
 
 QString ErrorText(const ConversionError& error) {
-    QString text = QStringLiteral("File: ") + Text(error.File());
+    QString text = Tr("File: ") + Text(error.File());
     if (error.Line() > 0) {
-        text += QStringLiteral("\nLine: ") + QString::number(error.Line());
+        text += QLatin1Char('\n') + Tr("Line: ") + QString::number(error.Line());
     }
     return text + QLatin1Char('\n') + Text(error.Description());
 }
@@ -69,18 +79,28 @@ void ShowText(QLineEdit* box, const QString& text) {
 // How a run ended, taken on whichever thread ran it, shown on the window's.
 struct MainWindow::RunEnd {
     std::optional<DispatchResult> result;
-    QString error;  // the message of what stopped the run, or empty
+    QString error;    // the message of what stopped the run, or empty
+    QString stopped;  // the same on one line, for the status line
+    bool batch = false;
+    QDateTime writtenBefore;  // the destination's time before the run, if it was there
 };
 
 MainWindow::RunEnd MainWindow::Run(const ConversionOptions& options) {
     RunEnd end;
+    end.batch = options.Batch;
+    const QFileInfo before(Text(job_.DstPath));
+    if (before.exists()) {
+        end.writtenBefore = before.lastModified();
+    }
     try {
         end.result = DispatchConversion(job_, options);
     } catch (const ConversionError& error) {
         // The run stops; the window stays for the next one.
         end.error = ErrorText(error);
+        end.stopped = Text(error.what());
     } catch (const std::exception& error) {
         end.error = QString::fromLocal8Bit(error.what());
+        end.stopped = end.error;
     }
     return end;
 }
@@ -98,9 +118,42 @@ MainWindow::MainWindow(const WindowServices& services)
     single_ = new SingleTab(layout_);
     batch_ = new BatchTab(layout_);
     reproject_ = new ReprojectTab(layout_);
-    tabs_->AddPage(single_, QStringLiteral("Single"));
-    tabs_->AddPage(batch_, QStringLiteral("Batch"));
-    tabs_->AddPage(reproject_, QStringLiteral("Reproject"));
+    preview_ = new PreviewTab;
+    tabs_->AddPage(single_, Tr("Single"));
+    tabs_->AddPage(batch_, Tr("Batch"));
+    tabs_->AddPage(reproject_, Tr("Reproject"));
+    tabs_->AddPage(preview_, Tr("Preview"));
+    status_ = new QStatusBar(this);
+    status_->setObjectName(QStringLiteral("staStatus"));
+    status_->setSizeGripEnabled(false);
+    connect(tabs_->TabBar(), &QTabBar::currentChanged, this,
+            [this](int index) { ShowTabSize(index); });
+    // A file dropped on the window or a source field becomes the source,
+    // as if chosen in the open dialog; a folder dropped on the batch folder
+    // field, while batch mode is on, the batch folder.
+    auto* drops = new FileDrops(
+        {.file =
+             [this](const QString& file) {
+                 TakeSource({file, QFileInfo(file).fileName()});
+                 return true;
+             },
+         .folder =
+             [this](const QString& folder, QWidget* on) {
+                 if (on != batch_->txtDstBatchDir || !batch_->frmBatch->isEnabled()) {
+                     ShowStatus(Tr("Not a source file: %1").arg(folder));
+                     return false;
+                 }
+                 TakeBatchDir(folder);
+                 ShowStatus(Tr("Batch folder: %1").arg(folder));
+                 return true;
+             },
+         .refused =
+             [this](const QString& path) { ShowStatus(Tr("Not a source file: %1").arg(path)); }},
+        this);
+    for (QWidget* target : {static_cast<QWidget*>(this), static_cast<QWidget*>(single_->txtSrcFile),
+                            static_cast<QWidget*>(batch_->txtDstBatchDir)}) {
+        drops->Watch(target);
+    }
 
     connect(single_->cmdSrcFile, &QPushButton::clicked, this, [this] { ChooseSource(); });
     connect(single_->cmdDstFile, &QPushButton::clicked, this, [this] { ChooseDestination(); });
@@ -132,12 +185,14 @@ MainWindow::MainWindow(const WindowServices& services)
         job_, [this](int value) { single_->PrgBatch->setValue(value); },
         [this](const QString& failure) { batch_->lstBatchFailures->addItem(failure); });
     job_.Warned = [this](const std::string& message) {
-        QString text = Text(message);
+        auto show = [this, message] {
+            warnings_.push_back(message);
+            ShowMessage(Text(message));
+        };
         if (QThread::currentThread() == thread()) {
-            ShowMessage(text);
+            show();
         } else {
-            QMetaObject::invokeMethod(
-                this, [this, text] { ShowMessage(text); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, show, Qt::QueuedConnection);
         }
     };
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -155,9 +210,30 @@ void MainWindow::ArrangeControls() {
                row.height() <= ScaledTwips(kFirstControlTop, scale);
     });
     layout_.Apply(scale_);
-    tabs_->setGeometry(ScaledRect(kTabbedDialogPlace, scale_));
-    setFixedSize(ScaledRect(kWindowArea, scale_).size());
+    preview_->SetTopMargin(tabRow->sizeHint().height());
+    ShowTabSize(tabs_->Current());
     move(ScaledTwips(kWindowLeft, 1.0), ScaledTwips(kWindowTop, 1.0));
+}
+
+void MainWindow::ShowTabSize(int index) {
+    QSize dialog = ScaledRect(kTabbedDialogPlace, scale_).size();
+    QSize window = ScaledRect(kWindowArea, scale_).size();
+    if (index == kPreviewTab) {
+        dialog = dialog.expandedTo(kPreviewSize);
+        window = window.expandedTo(kPreviewSize);
+    }
+    const int statusHeight = status_->sizeHint().height();
+    tabs_->setGeometry(QRect(QPoint(0, 0), dialog));
+    status_->setGeometry(0, window.height(), window.width(), statusHeight);
+    setFixedSize(window.width(), window.height() + statusHeight);
+}
+
+void MainWindow::ShowStatus(const QString& text) {
+    status_->showMessage(text);
+}
+
+QString MainWindow::StatusText() const {
+    return status_->currentMessage();
 }
 
 void MainWindow::ResetWindowState() {
@@ -179,19 +255,22 @@ void MainWindow::ResetWindowState() {
     single_->PrgBatch->hide();
     single_->cmbType->setCurrentIndex(0);
     single_->cmbType->hide();
-    single_->lblVersion->setText(QStringLiteral("Version: " KETROVA_VERSION));
+    single_->lblVersion->setText(Tr("Version: ") + QStringLiteral(KETROVA_VERSION));
 }
 
 void MainWindow::ChooseSource() {
     QString folder =
         services_.settings.Read(kSettingsApplication, kDirectoriesSection, kSourceDirKey, {});
-    std::optional<FileChoice> choice = services_.dialogs.Open(QtFileFilter(SourceFilter()), folder);
+    std::optional<FileChoice> choice = services_.dialogs.Open(DialogFilter(SourceFilter()), folder);
     if (!choice) {
         return;
     }
-    ShowText(single_->txtSrcFile, choice->fullName);
-    SourceDerivation source =
-        DeriveSourceFields(job_, Bytes(choice->fullName), Bytes(choice->title));
+    TakeSource(*choice);
+}
+
+void MainWindow::TakeSource(const FileChoice& choice) {
+    ShowText(single_->txtSrcFile, choice.fullName);
+    SourceDerivation source = DeriveSourceFields(job_, Bytes(choice.fullName), Bytes(choice.title));
     if (!source.complete) {
         return;
     }
@@ -200,28 +279,39 @@ void MainWindow::ChooseSource() {
     // Said once: the window works on without its memory of the folder.
     if (unsaved && !settingsWarned_) {
         settingsWarned_ = true;
-        ShowMessage(QStringLiteral("Warning: settings not saved: ") + *unsaved);
+        ShowMessage(Tr("Warning: settings not saved: ") + *unsaved);
     }
-    single_->lblDstType->setText(QString::fromLatin1(kDstTypePlaceholder));
+    single_->lblDstType->setText(Tr(kDstTypePlaceholder));
     ResetWindowState();
     // After the reset: one that turned batch mode off put the old
     // destination back into the box, but the destination is forgotten.
-    ShowText(single_->txtDstFile, QString::fromLatin1(kDstFilePlaceholder));
+    ShowText(single_->txtDstFile, Tr(kDstFilePlaceholder));
     if (source.type != nullptr) {
-        single_->lblSrcType->setText(Text(source.type->caption));
+        single_->lblSrcType->setText(Tr(source.type->caption));
     }
+    // A scratch file of its own: reading a metafile for the preview never
+    // waits for a run that holds the run's one.
+    preview_->ShowSource(choice.fullName,
+                         job_.TempFilePath.empty()
+                             ? QString()
+                             : Text(job_.TempFilePath) + QStringLiteral(".preview"));
+    ShowStatus(Tr("Source: %1").arg(choice.fullName));
 }
 
 void MainWindow::ChooseDestination() {
     if (job_.DstFilter.empty()) {
-        ShowMessage(Text(kChooseSourceFirst));
+        ShowMessage(Tr(kChooseSourceFirst));
         return;
     }
     std::optional<FileChoice> choice =
-        services_.dialogs.Save(QtFileFilter(job_.DstFilter), Text(job_.SrcBase));
+        services_.dialogs.Save(DialogFilter(job_.DstFilter), Text(job_.SrcBase));
     if (!choice) {
         return;
     }
+    // A name typed without its extension would find no pair: the chosen
+    // type's extension is added, as the user meant it.
+    choice->fullName = WithFilterExtension(choice->fullName, choice->filter);
+    choice->title = QFileInfo(choice->fullName).fileName();
     ShowText(single_->txtDstFile, choice->fullName);
     if (DeriveDestinationFields(job_, Bytes(choice->fullName), Bytes(choice->title))) {
         ApplyDestinationType();
@@ -237,7 +327,7 @@ void MainWindow::ApplyDestinationType() {
         return;
     }
     ResetWindowState();
-    single_->lblDstType->setText(Text(pair->caption));
+    single_->lblDstType->setText(Tr(pair->caption));
     const std::pair<unsigned, QWidget*> options[] = {
         {kPairsOnlyOption, single_->chkRsfPoly}, {kInvertOption, single_->chkInvert},
         {kGridSizeOption, single_->cmbSample},   {kGridSizeOption, single_->lblSample},
@@ -279,6 +369,7 @@ void MainWindow::Begin() {
         return;
     }
     ConversionOptions options = SnapshotOptions();
+    warnings_.clear();
     if (options.Batch) {
         StartBatch(options);
         return;
@@ -327,7 +418,14 @@ void MainWindow::LockForBatch(bool running) {
 }
 
 void MainWindow::ShowRunEnd(const RunEnd& end) {
+    // The status line says what happened; a refusal or an error still has
+    // its message box, the status line only repeats it.
+    auto refuse = [this](const QString& text) {
+        ShowStatus(Tr("Not run: ") + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        ShowMessage(text);
+    };
     if (!end.error.isEmpty()) {
+        ShowStatus(Tr("Stopped: ") + end.stopped);
         ShowMessage(end.error);
         return;
     }
@@ -336,23 +434,31 @@ void MainWindow::ShowRunEnd(const RunEnd& end) {
     }
     switch (end.result->outcome) {
         case DispatchOutcome::NoDestination:
-            ShowMessage(Text(kChooseAnything));
+            refuse(Tr(kChooseAnything));
             break;
         case DispatchOutcome::WrongPixelSize:
-            ShowMessage(Text(kWrongPixelSize));
+            refuse(Tr(kWrongPixelSize));
             break;
         case DispatchOutcome::WrongGridSize:
-            ShowMessage(Text(kWrongGridSize));
+            refuse(Tr(kWrongGridSize));
             break;
         case DispatchOutcome::Refused:
-            ShowMessage(Text(end.result->reason));
+            refuse(Tr(end.result->reason));
             break;
         case DispatchOutcome::SameFile:
-            ShowMessage(QStringLiteral("File: ") + Text(job_.DstPath) + QLatin1Char('\n') +
-                        Text(kDestinationIsSource));
+            refuse(Tr("File: ") + Text(job_.DstPath) + QLatin1Char('\n') +
+                   Tr(kDestinationIsSource));
             break;
         case DispatchOutcome::Ran:
+            if (end.result->batch) {
+                std::string text = BatchSummaryText(*end.result->batch);
+                ShowStatus(Tr("Batch: ") + Text(text.substr(0, text.find('\n'))));
+            } else {
+                ShowStatus(RunStatus(job_, end.batch, end.writtenBefore, warnings_));
+            }
+            break;
         case DispatchOutcome::NoConversion:
+            ShowStatus(Tr("Not run: no conversion for this pair"));
             break;
     }
 }
@@ -371,12 +477,16 @@ void MainWindow::SwitchBatch(bool on) {
 }
 
 void MainWindow::BrowseBatchDir() {
-    std::optional<QString> folder = services_.dialogs.ChooseFolder(
-        QStringLiteral("Choose destination folder"), Text(job_.DstDir));
+    std::optional<QString> folder =
+        services_.dialogs.ChooseFolder(Tr("Choose destination folder"), Text(job_.DstDir));
     if (!folder) {
         return;
     }
-    job_.DstDir = Bytes(*folder);
+    TakeBatchDir(*folder);
+}
+
+void MainWindow::TakeBatchDir(const QString& folder) {
+    job_.DstDir = Bytes(folder);
     if (job_.DstDir.empty() || job_.DstDir.back() != '/') {
         job_.DstDir += '/';
     }
@@ -414,7 +524,7 @@ void MainWindow::ChooseSystem(bool output) {
 
 void MainWindow::BrowseGeocalc() {
     std::optional<FileChoice> choice =
-        services_.dialogs.Open(QtFileFilter(kGeocalcFilter), Text(reprojectState_.dialogFileName));
+        services_.dialogs.Open(DialogFilter(kGeocalcFilter), Text(reprojectState_.dialogFileName));
     std::optional<std::string> chosen;
     if (choice) {
         chosen = Bytes(choice->fullName);
@@ -427,7 +537,7 @@ void MainWindow::BrowseGeocalc() {
         defaultPath);
     ShowReprojectState();
     if (!outcome.opened) {
-        services_.messages.Show(Text(outcome.title), Text(outcome.message));
+        services_.messages.Show(Tr(outcome.title), Tr(outcome.message));
     }
 }
 

@@ -1,17 +1,23 @@
 #pragma once
 
 #include <QWidget>
+#include <string>
+#include <vector>
+
+class QStatusBar;
 
 #include "app/reproject_tab.hpp"
 #include "core/conversion_job.hpp"
 #include "core/conversion_options.hpp"
 #include "gui/batch_runner.hpp"
 #include "gui/services.hpp"
+
 #include "gui/twip_layout.hpp"
 
 namespace ketrova {
 
 class BatchTab;
+class PreviewTab;
 class ReprojectTab;
 class SingleTab;
 class TabbedDialog;
@@ -28,7 +34,9 @@ class MainWindow : public QWidget {
     // The Load handler, run again by both choices: operating system,
     // caption, first tab, every option hidden, batch off, tabs unavailable.
     void ResetWindowState();
-    void ChooseSource();       // cmdSrcFile
+    void ChooseSource();  // cmdSrcFile
+    // A source chosen in the open dialog or dropped on the window.
+    void TakeSource(const FileChoice& choice);
     void ChooseDestination();  // cmdDstFile
     void ApplyDestinationType();
     void Begin();  // cmdBegin: the conversion with the options as they stand
@@ -44,6 +52,9 @@ class MainWindow : public QWidget {
     // A batch runs on a thread of its own, the window answering Cancel;
     // until it ends, the controls that would change the job are disabled.
     bool BatchRunning() const { return batchRunner_.Running(); }
+    // The status line: what the last run did, in plain words.
+    void ShowStatus(const QString& text);
+    QString StatusText() const;
 
     // The option controls as they stand now.
     ConversionOptions SnapshotOptions() const;
@@ -53,6 +64,7 @@ class MainWindow : public QWidget {
     SingleTab& Single() const { return *single_; }
     BatchTab& Batch() const { return *batch_; }
     ReprojectTab& Reproject() const { return *reproject_; }
+    PreviewTab& Preview() const { return *preview_; }
     double LayoutScale() const { return scale_; }
 
   private:
@@ -62,6 +74,8 @@ class MainWindow : public QWidget {
     void StartBatch(const ConversionOptions& options);
     void BatchEnded(const RunEnd& end);
     void LockForBatch(bool running);
+    void TakeBatchDir(const QString& folder);
+    void ShowTabSize(int index);
     void ShowMessage(const QString& text);
     void ShowReprojectState();
     void ArrangeControls();
@@ -74,6 +88,9 @@ class MainWindow : public QWidget {
     SingleTab* single_;
     BatchTab* batch_;
     ReprojectTab* reproject_;
+    PreviewTab* preview_;
+    QStatusBar* status_;
+    std::vector<std::string> warnings_;  // of the run going on
     double scale_ = 1.0;
     bool settingsWarned_ = false;
     // Last: destroyed first, so a batch still running ends before the job.
@@ -84,5 +101,6 @@ class MainWindow : public QWidget {
 inline constexpr int kSingleTab = 0;
 inline constexpr int kBatchTab = 1;
 inline constexpr int kReprojectTab = 2;
+inline constexpr int kPreviewTab = 3;
 
 }  // namespace ketrova

@@ -24,13 +24,23 @@ std::optional<FileChoice> Chosen(const QString& fullName) {
 }  // namespace
 
 std::optional<FileChoice> QtFileDialogs::Open(const QString& filter, const QString& initialFolder) {
-    return Chosen(QFileDialog::getOpenFileName(QApplication::activeWindow(), QStringLiteral("Open"),
-                                               initialFolder, filter));
+    QString chosenFilter;
+    std::optional<FileChoice> choice = Chosen(QFileDialog::getOpenFileName(
+        QApplication::activeWindow(), Tr("Open"), initialFolder, filter, &chosenFilter));
+    if (choice) {
+        choice->filter = chosenFilter;
+    }
+    return choice;
 }
 
 std::optional<FileChoice> QtFileDialogs::Save(const QString& filter, const QString& presetName) {
-    return Chosen(QFileDialog::getSaveFileName(QApplication::activeWindow(),
-                                               QStringLiteral("Save As"), presetName, filter));
+    QString chosenFilter;
+    std::optional<FileChoice> choice = Chosen(QFileDialog::getSaveFileName(
+        QApplication::activeWindow(), Tr("Save As"), presetName, filter, &chosenFilter));
+    if (choice) {
+        choice->filter = chosenFilter;
+    }
+    return choice;
 }
 
 std::optional<QString> QtFileDialogs::ChooseFolder(const QString& title,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QString>
 #include <string>
@@ -15,6 +16,15 @@ inline std::string Bytes(const QString& text) {
 
 inline QString Text(std::string_view bytes) {
     return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+// Every text the window shows goes through Qt's translation (tr), in one
+// context, so that the captions the tables in app/ give are translated too.
+inline QString Tr(const char* text) {
+    return QCoreApplication::translate("Ketrova", text);
+}
+inline QString Tr(std::string_view text) {
+    return Tr(std::string(text).c_str());
 }
 
 }  // namespace ketrova

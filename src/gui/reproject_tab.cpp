@@ -31,11 +31,11 @@ QComboBox* PresetList(QWidget* parent, const char* name) {
 ReprojectTab::ReprojectTab(TwipLayout& layout) {
     setObjectName(QStringLiteral("tabReproject"));
 
-    chkReproject = new WrapCheckBox(QStringLiteral("Turn Reproject On"), this);
+    chkReproject = new WrapCheckBox(Tr("Turn Reproject On"), this);
     chkReproject->setObjectName(QStringLiteral("chkReproject"));
     layout.Place(chkReproject, {120, 240, 3492, 192});
 
-    frmReproject = new QGroupBox(QStringLiteral("Reproject Options"), this);
+    frmReproject = new QGroupBox(Tr("Reproject Options"), this);
     frmReproject->setObjectName(QStringLiteral("frmReproject"));
     frmReproject->setEnabled(false);
     layout.Place(frmReproject, {120, 480, 3852, 1290});
@@ -55,10 +55,10 @@ ReprojectTab::ReprojectTab(TwipLayout& layout) {
     cmbOutSys = PresetList(frmReproject, "cmbOutSys");
     layout.Place(cmbOutSys, {1680, 240, 1452, 288}, outputs);
 
-    txtGeocalcPath = new QLineEdit(Text(kGeocalcPathInitialText), frmReproject);
+    txtGeocalcPath = new QLineEdit(Tr(kGeocalcPathInitialText), frmReproject);
     txtGeocalcPath->setObjectName(QStringLiteral("txtGeocalcPath"));
     txtGeocalcPath->setReadOnly(true);
-    txtGeocalcPath->setToolTip(Text(kGeocalcPathToolTip));
+    txtGeocalcPath->setToolTip(Tr(kGeocalcPathToolTip));
     txtGeocalcPath->setCursorPosition(0);
     layout.Place(txtGeocalcPath, {120, 580, 2532, 276});
 
@@ -67,19 +67,18 @@ ReprojectTab::ReprojectTab(TwipLayout& layout) {
     layout.Place(cmdBrowseGeocalc, {2760, 580, 372, 192});
 
     // Off: the image pair is a pixel position and is written as read.
-    chkBothPairs = new WrapCheckBox(QStringLiteral("Reproject the image pair too"), frmReproject);
+    chkBothPairs = new WrapCheckBox(Tr("Reproject the image pair too"), frmReproject);
     chkBothPairs->setObjectName(QStringLiteral("chkBothPairs"));
     layout.Place(chkBothPairs, {120, 880, 3012, 168});
 
     // Off: map values are rounded to whole numbers as they always were.
-    chkKeepDecimals =
-        new WrapCheckBox(QStringLiteral("Keep decimals of the map values"), frmReproject);
+    chkKeepDecimals = new WrapCheckBox(Tr("Keep decimals of the map values"), frmReproject);
     chkKeepDecimals->setObjectName(QStringLiteral("chkKeepDecimals"));
     layout.Place(chkKeepDecimals, {120, 1080, 3012, 168});
 
-    lblReprojectNote = MakeNoteLabel(
-        this, "lblReprojectNote",
-        QStringLiteral("These options serve TIC to TIC, RSF to RSF, TAB to TAB, POLY to POLY"));
+    lblReprojectNote =
+        MakeNoteLabel(this, "lblReprojectNote",
+                      Tr("These options serve TIC to TIC, RSF to RSF, TAB to TAB, POLY to POLY"));
     layout.Place(lblReprojectNote, {120, 1800, 3852, 252});
 }
 

@@ -2,16 +2,20 @@
 // PNG files into the folder named on the command line.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMap>
 #include <QPixmap>
 #include <QQueue>
+#include <QTemporaryDir>
 #include <QTextStream>
+#include <QTranslator>
 
 #include "app/operating_system.hpp"
 #include "gui/batch_tab.hpp"
 #include "gui/controls.hpp"
 #include "gui/main_window.hpp"
 #include "gui/tabbed_dialog.hpp"
+#include "gui/translation.hpp"
 
 namespace {
 
@@ -89,6 +93,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     QDir folder(QString::fromLocal8Bit(argv[1]));
+    // In the locale's language, as the window itself would be.
+    QTranslator translator;
+    ketrova::InstallTranslation(application, translator);
 
     ScriptedDialogs dialogs;
     MemorySettings settings;
@@ -112,6 +119,19 @@ int main(int argc, char** argv) {
            QStringLiteral("/home/user/albers/sheet1.tic"));
     window.Tabs().Select(ketrova::kReprojectTab);
     saved &= Save(window, folder, "reproject.png");
+
+    // A real registration: the sample TAB's points, fitted, on their grid,
+    // and the status line of a real run that wrote its world file.
+    QTemporaryDir scratch;
+    const QString maps = scratch.filePath(QStringLiteral("maps"));
+    QDir().mkpath(maps);
+    const QString tab = maps + QStringLiteral("/sheet1.tab");
+    QFile::copy(QStringLiteral(KETROVA_SOURCE_ROOT "/samples/sheet1.tab"), tab);
+    Choose(dialogs, window, tab, maps + QStringLiteral("/sheet1.rsf"));
+    window.Begin();
+    window.Tabs().Select(ketrova::kPreviewTab);
+    saved &= Save(window, folder, "preview.png");
+    window.Tabs().Select(ketrova::kSingleTab);
 
     QTextStream(stdout) << "scale " << window.LayoutScale() << ", window " << window.width()
                         << " x " << window.height() << '\n';

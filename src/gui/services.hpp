@@ -13,6 +13,7 @@ namespace ketrova {
 struct FileChoice {
     QString fullName;
     QString title;
+    QString filter = {};  // the filter entry chosen in the dialog
 };
 
 // The window's dialogs. A cancelled dialog answers nothing.

@@ -26,17 +26,17 @@ Control* Make(QWidget* parent, const char* name, Args&&... args) {
 }
 
 QLabel* BorderedLabel(QWidget* parent, const char* name, const char* caption) {
-    auto* label = Make<QLabel>(parent, name, QString::fromLatin1(caption));
+    auto* label = Make<QLabel>(parent, name, Tr(caption));
     label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     label->setLineWidth(1);
     return label;
 }
 
 QLineEdit* LockedTextBox(QWidget* parent, const char* name, const char* text) {
-    auto* box = Make<QLineEdit>(parent, name, QString::fromLatin1(text));
+    auto* box = Make<QLineEdit>(parent, name, Tr(text));
     box->setReadOnly(true);
     box->setFont(ArialFont());
-    box->setToolTip(QString::fromLatin1(kBrowseTip));
+    box->setToolTip(Tr(kBrowseTip));
     box->setCursorPosition(0);
     return box;
 }
@@ -56,7 +56,7 @@ QComboBox* EditableList(QWidget* parent, const char* name, const QStringList& en
 QStringList Captions(auto rows) {
     QStringList captions;
     for (const auto& row : rows) {
-        captions << Text(row.caption);
+        captions << Tr(row.caption);
     }
     return captions;
 }
@@ -94,12 +94,12 @@ SingleTab::SingleTab(TwipLayout& layout) {
     txtDstFile = LockedTextBox(this, "txtDstFile", kDstFilePlaceholder);
     layout.Place(txtDstFile, {120, 1200, 3012, 288});
     cmdDstFile = Make<QPushButton>(this, "cmdDstFile", QStringLiteral("..."));
-    cmdDstFile->setToolTip(QStringLiteral("Save as..."));
+    cmdDstFile->setToolTip(Tr("Save as..."));
     layout.Place(cmdDstFile, {3240, 1200, 372, 192});
 
     // The option controls overlap in the corner right of the progress bar;
     // the chosen pair shows one of them at most.
-    chkInvert = Make<WrapCheckBox>(this, "chkInvert", QStringLiteral("Invert"));
+    chkInvert = Make<WrapCheckBox>(this, "chkInvert", Tr("Invert"));
     layout.Place(chkInvert, {3120, 1440, 732, 252});
     PrgBatch = Make<QProgressBar>(this, "PrgBatch");
     PrgBatch->setRange(0, 100);
@@ -109,7 +109,7 @@ SingleTab::SingleTab(TwipLayout& layout) {
     cmbPixSize = EditableList(this, "cmbPixSize",
                               {QStringLiteral("35"), QStringLiteral("150"), QStringLiteral("fit")},
                               "PixSize");
-    cmbPixSize->setToolTip(QStringLiteral("Pixel dimension (square)"));
+    cmbPixSize->setToolTip(Tr("Pixel dimension (square)"));
     layout.Place(cmbPixSize, {3120, 1680, 852, 315});
     QStringList grid;
     for (int size = 1; size <= 10; ++size) {
@@ -117,29 +117,28 @@ SingleTab::SingleTab(TwipLayout& layout) {
     }
     cmbSample = EditableList(this, "cmbSample", grid, "Combo1");
     layout.Place(cmbSample, {3240, 1680, 735, 315});
-    lblSample = Make<QLabel>(this, "lblSample", QStringLiteral("Grid size"));
+    lblSample = Make<QLabel>(this, "lblSample", Tr("Grid size"));
     layout.Place(lblSample, {2460, 1710, 735, 255});
     cmbType = Make<QComboBox>(this, "cmbType");
     cmbType->addItems({QStringLiteral("Aster"), QStringLiteral("Landsat")});
     layout.Place(cmbType, {3120, 1680, 855, 315});
     // Seven blanks make the caption break into two lines.
-    chkRsfPoly = Make<WrapCheckBox>(this, "chkRsfPoly", QStringLiteral("Use only       for pairs"));
-    chkRsfPoly->setToolTip(QStringLiteral("Only for pair images"));
+    chkRsfPoly = Make<WrapCheckBox>(this, "chkRsfPoly", Tr("Use only       for pairs"));
+    chkRsfPoly->setToolTip(Tr("Only for pair images"));
     layout.Place(chkRsfPoly, {2880, 1680, 1095, 375});
     chkL1B = Make<WrapCheckBox>(this, "chkL1B", QStringLiteral("L1B"));
     layout.Place(chkL1B, {2880, 1800, 1095, 255});
-    chkNoPrj = Make<WrapCheckBox>(this, "chkNoPrj", QStringLiteral("No .prj"));
-    chkNoPrj->setToolTip(QStringLiteral("No coordinate system file (.prj) beside each band"));
+    chkNoPrj = Make<WrapCheckBox>(this, "chkNoPrj", Tr("No .prj"));
+    chkNoPrj->setToolTip(Tr("No coordinate system file (.prj) beside each band"));
     layout.Place(chkNoPrj, {2880, 1800, 1095, 255});
     txtFrame = Make<QLineEdit>(this, "txtFrame");
-    txtFrame->setPlaceholderText(QStringLiteral("Frame"));
-    txtFrame->setToolTip(
-        QStringLiteral("Image columns x rows, as 2400x2400; empty for the product's own"));
+    txtFrame->setPlaceholderText(Tr("Frame"));
+    txtFrame->setToolTip(Tr("Image columns x rows, as 2400x2400; empty for the product's own"));
     layout.Place(txtFrame, {3120, 1680, 852, 315});
 
-    cmdBegin = Make<QPushButton>(this, "cmdBegin", QStringLiteral("Begin"));
+    cmdBegin = Make<QPushButton>(this, "cmdBegin", Tr("Begin"));
     layout.Place(cmdBegin, {120, 1800, 972, 252});
-    cmdCancel = Make<QPushButton>(this, "cmdCancel", QStringLiteral("Cancel"));
+    cmdCancel = Make<QPushButton>(this, "cmdCancel", Tr("Cancel"));
     layout.Place(cmdCancel, {1200, 1800, 972, 252});
 
     imgSize = Make<QLabel>(this, "imgSize");

@@ -43,6 +43,10 @@ class FakeDialogs : public FileDialogs {
     void Answer(const QString& fullName) {
         answers.enqueue(FileChoice{fullName, fullName.section(QLatin1Char('/'), -1)});
     }
+    // A name typed as it stands, with the filter entry chosen beside it.
+    void AnswerTyped(const QString& fullName, const QString& filter) {
+        answers.enqueue(FileChoice{fullName, fullName.section(QLatin1Char('/'), -1), filter});
+    }
     void AnswerCancel() { answers.enqueue(std::nullopt); }
 
     QQueue<std::optional<FileChoice>> answers;

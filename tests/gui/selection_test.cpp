@@ -123,9 +123,10 @@ void SelectionTest::sourceTypeGivesCaptionAndFilter() {
                             "Metafile (*.met);;Landsat metadata (*.l1g *.L1G *_mtl.txt *_MTL.txt "
                             "*_mtl.xml *_MTL.xml);;GLCF metadata container (*.glcf);;ECS granule "
                             "metadata (*.xml);;QGIS georeferencer points (*.points);;Polygon "
-                            "outlines for Arcview (*.poly)"));
+                            "outlines for Arcview (*.poly);;All files (*)"));
     QCOMPARE(h.dialogs.shown[1].kind, QStringLiteral("save"));
-    QCOMPARE(h.dialogs.shown[1].filter, filter);
+    // Every dialog offers all files last.
+    QCOMPARE(h.dialogs.shown[1].filter, filter + QStringLiteral(";;All files (*)"));
 }
 
 void SelectionTest::sourceFillsTheJobAndForgetsTheDestination() {
@@ -177,7 +178,7 @@ void SelectionTest::unknownSourceTypeKeepsCaptionAndFilter() {
             "(*.rsf)"
             ";;QGIS georeferencer points (*.points);;Comma-separated values (*.csv);;Mapinfo "
             "reference file (*.tab);;GDAL virtual raster (*.vrt);;GeoJSON (*.geojson);;GeoPackage "
-            "(*.gpkg);;ESRI Shapefile (*.shp);;Google Earth KML (*.kml)"));
+            "(*.gpkg);;ESRI Shapefile (*.shp);;Google Earth KML (*.kml);;All files (*)"));
 }
 
 void SelectionTest::glcfEndingIsReadInSmallLettersOnly() {

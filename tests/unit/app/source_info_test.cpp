@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,41 @@ TEST(SourceInfo, LandsatGivesItsBandsGridAndSystem) {
     EXPECT_NE(info.coordinateSystem, "");
     EXPECT_TRUE(info.points.empty());
 }
+
+// The outline the window draws: each scene's label and first corner as
+// longitude and latitude, read through the same readers as the outputs.
+struct FootprintCase {
+    const char* file;
+    std::size_t scenes;
+    const char* label;
+    double longitude;
+    double latitude;
+};
+
+class SourceInfoFootprint : public ::testing::TestWithParam<FootprintCase> {};
+
+TEST_P(SourceInfoFootprint, GivesEachSceneItsRing) {
+    const FootprintCase& c = GetParam();
+    TempDir dir;
+    SourceInfo info = DescribeSource(TestData(c.file), dir.File("scratch"));
+    ASSERT_EQ(info.footprints.size(), c.scenes);
+    const auto& first = info.footprints.front();
+    EXPECT_EQ(first.label, c.label);
+    ASSERT_EQ(first.ring.size(), 4u);
+    EXPECT_DOUBLE_EQ(first.ring[0][0], c.longitude);
+    EXPECT_DOUBLE_EQ(first.ring[0][1], c.latitude);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("scratch"))) << "the scratch file is left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, SourceInfoFootprint,
+    ::testing::Values(FootprintCase{"lnd/plain.lnd", 2, "050101_090507", 104.25, 52.5},
+                      FootprintCase{"met/MOD09GQ.A2016358.h13v04.006.2016360104606.hdf.met", 1,
+                                    "23122016_134500", -65.1500390235674, 39.7936609663571},
+                      FootprintCase{"met/AST_L1T_00303042000203404_20150409092553_2788.hdf.xml", 1,
+                                    "040300_203404", 169.795347787951, -77.1786039739731},
+                      FootprintCase{"l1g/L71002025_02520010722_MTL.L1G", 1,
+                                    "L71002025_02520010722_MTL.L1G", -53.8914311, 51.2704805}));
 
 TEST(SourceInfo, RefusesWhatItCannotRead) {
     TempDir dir;

@@ -1,0 +1,157 @@
+#include "gui/preview_tab.hpp"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImageReader>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "core/conversion_error.hpp"
+#include "gui/preview_canvas.hpp"
+#include "gui/qt_text.hpp"
+
+namespace ketrova {
+
+namespace {
+
+// The image is drawn small; a big scan is read reduced, not whole.
+constexpr int kLargestDrawnSide = 1200;
+
+// As `ketrova info` writes numbers: the shortest decimals that read back.
+QString NumberText(double value) {
+    QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
+    return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
+}
+
+QTableWidgetItem* Cell(const QString& text, bool number) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    if (number) {
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    return item;
+}
+
+}  // namespace
+
+QString ImageBesideSource(const SourceInfo& info) {
+    const QFileInfo source(Text(info.path));
+    QStringList candidates;
+    if (!info.image.empty()) {
+        QString named = Text(info.image);
+        candidates << (QFileInfo(named).isAbsolute() ? named : source.dir().filePath(named));
+    }
+    for (const char* extension : {"tif", "tiff", "png", "jpg", "jpeg", "bmp", "gif"}) {
+        candidates << source.dir().filePath(source.completeBaseName() + QLatin1Char('.') +
+                                            QLatin1String(extension));
+    }
+    for (const QString& candidate : candidates) {
+        if (QFileInfo(candidate).isFile() && QImageReader(candidate).canRead()) {
+            return candidate;
+        }
+    }
+    return {};
+}
+
+PreviewTab::PreviewTab() {
+    setObjectName(QStringLiteral("tabPreview"));
+    lblPreview = new QLabel(this);
+    lblPreview->setObjectName(QStringLiteral("lblPreview"));
+    lblPreview->setWordWrap(true);
+    picPreview = new PreviewCanvas(this);
+    tblPoints = new QTableWidget(0, 6, this);
+    tblPoints->setObjectName(QStringLiteral("tblPoints"));
+    tblPoints->setHorizontalHeaderLabels(
+        {Tr("Label"), Tr("Column"), Tr("Row"), Tr("X"), Tr("Y"), Tr("Residual, px")});
+    tblPoints->verticalHeader()->hide();
+    tblPoints->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    tblPoints->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tblPoints->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(picPreview, 4);
+    body->addWidget(tblPoints, 5);
+    auto* page = new QVBoxLayout(this);
+    page->addWidget(lblPreview);
+    page->addLayout(body, 1);
+    ShowNothing(Tr("Choose a source file to see what it holds"));
+}
+
+void PreviewTab::SetTopMargin(int pixels) {
+    layout()->setContentsMargins(6, pixels + 4, 6, 6);
+}
+
+void PreviewTab::ShowSource(const QString& path, const QString& scratchPath) {
+    try {
+        ShowInfo(DescribeSource(Bytes(path), Bytes(scratchPath)));
+    } catch (const ConversionError& error) {
+        ShowNothing(Tr("Cannot read the source: ") + Text(error.what()));
+    } catch (const std::exception& error) {
+        ShowNothing(Tr("Cannot read the source: ") + QString::fromLocal8Bit(error.what()));
+    }
+}
+
+void PreviewTab::ShowInfo(const SourceInfo& info) {
+    QString caption =
+        QFileInfo(Text(info.path)).fileName() + QStringLiteral(": ") + Tr(info.caption);
+    if (!info.points.empty()) {
+        caption += QStringLiteral("; ") + Tr("control points: %1").arg(info.points.size());
+    }
+    if (info.fit) {
+        caption += QStringLiteral("; ") + Tr("fit RMS %1 px").arg(info.fit->rms, 0, 'g', 3);
+    } else if (!info.fitNote.empty()) {
+        caption += QStringLiteral("; ") + Tr("no fit: ") + Text(info.fitNote);
+    }
+    if (!info.footprints.empty()) {
+        caption += QStringLiteral("; ") + Tr("footprints: %1").arg(info.footprints.size());
+    }
+
+    QImage image;
+    QSize fullSize;
+    if (!info.points.empty()) {
+        QString imagePath = ImageBesideSource(info);
+        if (!imagePath.isEmpty()) {
+            QImageReader reader(imagePath);
+            fullSize = reader.size();
+            if (fullSize.isValid() &&
+                std::max(fullSize.width(), fullSize.height()) > kLargestDrawnSide) {
+                reader.setScaledSize(
+                    fullSize.scaled(kLargestDrawnSide, kLargestDrawnSide, Qt::KeepAspectRatio));
+            }
+            image = reader.read();
+            if (!image.isNull()) {
+                caption += QStringLiteral("; ") + Tr("on ") + QFileInfo(imagePath).fileName();
+            }
+        }
+    }
+    lblPreview->setText(caption);
+    picPreview->Show(info, image, fullSize);
+
+    tblPoints->setRowCount(static_cast<int>(info.points.size()));
+    for (int i = 0; i < static_cast<int>(info.points.size()); ++i) {
+        const SourceInfoPoint& p = info.points[static_cast<std::size_t>(i)];
+        tblPoints->setItem(i, 0, Cell(Text(p.label), false));
+        tblPoints->setItem(i, 1, Cell(NumberText(p.column), true));
+        tblPoints->setItem(i, 2, Cell(NumberText(p.row), true));
+        tblPoints->setItem(i, 3, Cell(NumberText(p.x), true));
+        tblPoints->setItem(i, 4, Cell(NumberText(p.y), true));
+        QString residual =
+            info.fit ? QString::number(info.fit->residuals[static_cast<std::size_t>(i)], 'f', 3)
+                     : QString();
+        tblPoints->setItem(i, 5, Cell(residual, true));
+    }
+    tblPoints->setVisible(!info.points.empty());
+}
+
+void PreviewTab::ShowNothing(const QString& note) {
+    lblPreview->setText(note);
+    picPreview->Clear(note);
+    tblPoints->setRowCount(0);
+    tblPoints->setVisible(false);
+}
+
+}  // namespace ketrova

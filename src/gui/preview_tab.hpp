@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include "app/source_info.hpp"
+
+class QLabel;
+class QTableWidget;
+
+namespace ketrova {
+
+class PreviewCanvas;
+
+// The "Preview" tab: what the chosen source holds, before anything is
+// written: a drawing of its points or footprints and a table of its
+// points (label, column, row, X, Y, and each residual when they fit).
+class PreviewTab : public QWidget {
+  public:
+    PreviewTab();
+
+    // Reads the source as `ketrova info` does and shows it; a source that
+    // cannot be read is said so in the caption, and nothing is drawn.
+    void ShowSource(const QString& path, const QString& scratchPath);
+    void ShowInfo(const SourceInfo& info);
+    void ShowNothing(const QString& note);
+    // The page covers the whole dialog; its contents start below the tabs.
+    void SetTopMargin(int pixels);
+
+    QLabel* lblPreview;
+    PreviewCanvas* picPreview;
+    QTableWidget* tblPoints;
+};
+
+// The image the source's points are on: the image its file names (a TAB's
+// File line), else an image of the source's own name, beside the source.
+QString ImageBesideSource(const SourceInfo& info);
+
+}  // namespace ketrova

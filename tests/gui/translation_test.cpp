@@ -1,0 +1,71 @@
+// The window in Russian: run under LANG=ru_RU.UTF-8 (see CMakeLists.txt),
+// the catalogue built beside the programs is found and used; the command
+// line's messages stay English.
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTranslator>
+
+#include "fakes.hpp"
+#include "gui/file_filter.hpp"
+#include "gui/tabbed_dialog.hpp"
+#include "gui/translation.hpp"
+
+namespace ketrova::test {
+
+class TranslationTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void russianLocaleLoadsTheCatalogue();
+    void otherLocalesStayEnglish();
+    void commandLineStaysEnglish();
+};
+
+void TranslationTest::russianLocaleLoadsTheCatalogue() {
+    QCOMPARE(QLocale::system().language(), QLocale::Russian);
+    QTranslator translator;
+    QVERIFY(InstallTranslation(*QCoreApplication::instance(), translator));
+    Harness h;
+    QCOMPARE(h.window->Tabs().TabBar()->tabText(kPreviewTab), QString::fromUtf8("Просмотр"));
+    QCOMPARE(h.Find<QPushButton>("cmdBegin")->text(), QString::fromUtf8("Начать"));
+    QCOMPARE(h.Find<QLineEdit>("txtSrcFile")->text(), QString::fromUtf8("Выберите исходный файл"));
+    // Captions from the tables, and dialog filters with their patterns kept.
+    h.ChooseSource("/maps/sheet1.tab");
+    QCOMPARE(h.Find<QLabel>("lblSrcType")->text(),
+             QString::fromUtf8("Файл привязки MapInfo (TAB)"));
+    QVERIFY(h.dialogs.shown.last().filter.endsWith(QString::fromUtf8(";;Все файлы (*)")));
+    QVERIFY(
+        h.dialogs.shown.last().filter.contains(QString::fromUtf8("Файл привязки MapInfo (*.tab)")));
+    h.window->Begin();
+    QCOMPARE(h.messages.shown.last().second, QString::fromUtf8("Не забудьте что-нибудь выбрать!"));
+    QCoreApplication::removeTranslator(&translator);
+}
+
+void TranslationTest::otherLocalesStayEnglish() {
+    QTranslator translator;
+    QVERIFY(!InstallTranslation(*QCoreApplication::instance(), translator,
+                                QLocale(QLocale::German, QLocale::Germany)));
+    Harness h;
+    QCOMPARE(h.Find<QPushButton>("cmdBegin")->text(), QStringLiteral("Begin"));
+}
+
+void TranslationTest::commandLineStaysEnglish() {
+    QTemporaryDir folder;
+    QProcess cli;
+    cli.start(KETROVA_BUILD_ROOT "/ketrova",
+              {"convert", folder.filePath("missing.tic"), folder.filePath("a.rsf")});
+    QVERIFY(cli.waitForFinished());
+    QCOMPARE(cli.exitCode(), 1);
+    const QString errors = QString::fromUtf8(cli.readAllStandardError());
+    QVERIFY2(errors.contains("cannot open for reading"), qPrintable(errors));
+}
+
+}  // namespace ketrova::test
+
+QTEST_MAIN(ketrova::test::TranslationTest)
+#include "translation_test.moc"

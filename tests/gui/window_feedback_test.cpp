@@ -1,0 +1,303 @@
+// What the window tells of a source and a run: the status line, the
+// Preview tab (read as `ketrova info` reads it), drops, and save names
+// that get their type's extension.
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "fakes.hpp"
+#include "gui/file_filter.hpp"
+#include "gui/preview_canvas.hpp"
+#include "gui/preview_tab.hpp"
+
+namespace ketrova::test {
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// Drops `path` on `target` as a file manager does.
+bool DropOn(QWidget* target, const QString& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+const char* const kSampleTab = KETROVA_SOURCE_ROOT "/samples/sheet1.tab";
+
+}  // namespace
+
+class WindowFeedbackTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void statusSaysWhatTheRunDid_data();
+    void statusSaysWhatTheRunDid();
+    void statusOfARunIntoTheFolderNamesTheFolder();
+    void previewTableIsWhatInfoPrints();
+    void previewDrawsPointsOnTheImageBesideOrOnAGrid();
+    void previewDrawsSceneFootprints();
+    void previewOfAnUnreadableSourceSaysSo();
+    void droppedFileBecomesTheSource_data();
+    void droppedFileBecomesTheSource();
+    void droppedFolderBecomesTheBatchFolder();
+    void savedNameGetsTheFiltersExtension_data();
+    void savedNameGetsTheFiltersExtension();
+    void saveWithoutExtensionWritesTheChosenType();
+};
+
+void WindowFeedbackTest::statusSaysWhatTheRunDid_data() {
+    QTest::addColumn<QString>("source");  // a file name in the run's folder
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("destination");
+    QTest::addColumn<bool>("pairsOnly");
+    QTest::addColumn<QString>("status");  // a pattern; DST and SRC stand for the paths
+    QTest::addColumn<int>("boxes");
+    QTest::newRow("written") << "sheet1.tic" << ReadAll(KETROVA_SOURCE_ROOT "/samples/sheet1.tic")
+                             << "sheet1.rsf" << false
+                             << "^Wrote DST: 4 points, fit RMS [0-9.e-]+ px$" << 0;
+    // An outline for pairs wants the image beside the RSF.
+    QTest::newRow("warning") << "a.rsf" << QByteArray("2 1\r\n\"1\" 0 0 0.00 2 1 0.00 1\r\n")
+                             << "a.poly" << true
+                             << "^Nothing written to DST; warning: SRC: .*no outline was written"
+                             << 1;
+    QTest::newRow("error") << "sheet1.tic"
+                           << QByteArray("102.5 -88 4391520.25 6120310.5\r\n1850 x 1 2\r\n")
+                           << "sheet1.rsf" << false << "^Stopped: SRC:2: not a number" << 1;
+}
+
+void WindowFeedbackTest::statusSaysWhatTheRunDid() {
+    QFETCH(QString, source);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, destination);
+    QFETCH(bool, pairsOnly);
+    QFETCH(QString, status);
+    QFETCH(int, boxes);
+    QTemporaryDir folder;
+    source = folder.filePath(source);
+    destination = folder.filePath(destination);
+    WriteAll(source, content);
+    Harness h;
+    h.ChooseSource(source);
+    h.ChooseDestination(destination);
+    h.Find<QCheckBox>("chkRsfPoly")->setChecked(pairsOnly);
+    h.window->Begin();
+    status.replace("DST", QRegularExpression::escape(destination))
+        .replace("SRC", QRegularExpression::escape(source));
+    QVERIFY2(QRegularExpression(status).match(h.window->StatusText()).hasMatch(),
+             qPrintable(h.window->StatusText()));
+    // The status line never takes the message box's place.
+    QCOMPARE(h.messages.shown.size(), boxes);
+}
+
+// LND to RSF writes one RSF per scene beside the destination, never the
+// destination itself: the status must not claim it was written.
+void WindowFeedbackTest::statusOfARunIntoTheFolderNamesTheFolder() {
+    QTemporaryDir folder;
+    const QString lnd = folder.filePath("plain.lnd");
+    QVERIFY(QFile::copy(KETROVA_SOURCE_ROOT "/tests/data/lnd/plain.lnd", lnd));
+    Harness h;
+    h.tempPath.path = QDir(folder.path()).absolutePath().toStdString() + "/";
+    h.Open();
+    h.ChooseSource(lnd);
+    h.ChooseDestination(folder.filePath("scenes.rsf"));
+    h.window->Begin();
+    QCOMPARE(h.messages.shown.size(), 0);
+    QVERIFY(!QFile::exists(folder.filePath("scenes.rsf")));
+    QCOMPARE(h.window->StatusText(),
+             "Finished: outputs in " + QDir(folder.path()).absolutePath() + "/");
+}
+
+void WindowFeedbackTest::previewTableIsWhatInfoPrints() {
+    QProcess info;
+    info.start(KETROVA_BUILD_ROOT "/ketrova", {"info", kSampleTab});
+    QVERIFY(info.waitForFinished());
+    QCOMPARE(info.exitCode(), 0);
+    // "  Pt 1: 102.5, 88 -> 4391520.25, 6120310.5  (residual 0.17 px)"
+    static const QRegularExpression kPoint(
+        "^  (.+): (\\S+), (\\S+) -> (\\S+), (\\S+)  \\(residual (\\S+) px\\)$",
+        QRegularExpression::MultilineOption);
+    QList<QStringList> printed;
+    for (auto it = kPoint.globalMatch(QString::fromUtf8(info.readAllStandardOutput()));
+         it.hasNext();) {
+        printed << it.next().capturedTexts().mid(1);
+    }
+    QCOMPARE(printed.size(), 4);
+
+    Harness h;
+    h.ChooseSource(kSampleTab);
+    auto* table = h.Find<QTableWidget>("tblPoints");
+    QCOMPARE(table->rowCount(), printed.size());
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QCOMPARE(table->item(row, 0)->text(), printed[row][0]);
+        for (int column = 1; column < 6; ++column) {
+            const double shown = table->item(row, column)->text().toDouble();
+            const double expected = printed[row][column].toDouble();
+            // Residuals are shown to a thousandth of a pixel.
+            const double tolerance = column == 5 ? 0.0005 : 0;
+            QVERIFY2(std::abs(shown - expected) <= tolerance,
+                     qPrintable(table->item(row, column)->text() + " / " + printed[row][column]));
+        }
+    }
+}
+
+void WindowFeedbackTest::previewDrawsPointsOnTheImageBesideOrOnAGrid() {
+    QTemporaryDir folder;
+    const QString tab = folder.filePath("sheet1.tab");
+    QVERIFY(QFile::copy(kSampleTab, tab));
+    Harness h;
+    h.ChooseSource(tab);
+    auto* canvas = h.Find<PreviewCanvas>("picPreview");
+    QCOMPARE(canvas->Shows(), PreviewCanvas::Drawing::PointsOnGrid);
+
+    // The image the TAB names, once it is there (a PNG under its own name
+    // here: what matters is that the file names it).
+    QByteArray text = ReadAll(tab);
+    text.replace("sheet1.tif", "scan.png");
+    WriteAll(tab, text);
+    QImage scan(200, 150, QImage::Format_RGB32);
+    scan.fill(Qt::gray);
+    QVERIFY(scan.save(folder.filePath("scan.png")));
+    h.ChooseSource(tab);
+    QCOMPARE(canvas->Shows(), PreviewCanvas::Drawing::PointsOnImage);
+    QVERIFY2(h.Find<QLabel>("lblPreview")->text().contains("scan.png"),
+             qPrintable(h.Find<QLabel>("lblPreview")->text()));
+}
+
+void WindowFeedbackTest::previewDrawsSceneFootprints() {
+    QTemporaryDir scratch;
+    Harness h;
+    h.tempPath.path = QDir(scratch.path()).absolutePath().toStdString() + "/";
+    h.Open();
+    h.ChooseSource(KETROVA_SOURCE_ROOT "/tests/data/lnd/plain.lnd");
+    QCOMPARE(h.Find<PreviewCanvas>("picPreview")->Shows(), PreviewCanvas::Drawing::Footprints);
+    QVERIFY2(h.Find<QLabel>("lblPreview")->text().contains("footprints: 2"),
+             qPrintable(h.Find<QLabel>("lblPreview")->text()));
+    QVERIFY(h.Find<QTableWidget>("tblPoints")->isHidden());
+}
+
+void WindowFeedbackTest::previewOfAnUnreadableSourceSaysSo() {
+    QTemporaryDir folder;
+    const QString tic = folder.filePath("bad.tic");
+    WriteAll(tic, "102.5 -88 4391520.25 6120310.5\r\n1850 x 1 2\r\n");
+    Harness h;
+    h.ChooseSource(tic);
+    const QString caption = h.Find<QLabel>("lblPreview")->text();
+    QVERIFY2(caption.startsWith("Cannot read the source: ") &&
+                 caption.contains(tic + ":2: not a number"),
+             qPrintable(caption));
+    QCOMPARE(h.Find<PreviewCanvas>("picPreview")->Shows(), PreviewCanvas::Drawing::Nothing);
+    QCOMPARE(h.Find<QTableWidget>("tblPoints")->rowCount(), 0);
+    QVERIFY(h.messages.shown.isEmpty());  // Begin is where a run's errors are told
+}
+
+void WindowFeedbackTest::droppedFileBecomesTheSource_data() {
+    QTest::addColumn<QString>("target");  // a field's name, or "" for the window
+    QTest::newRow("source field") << "txtSrcFile";
+    QTest::newRow("window") << "";
+}
+
+void WindowFeedbackTest::droppedFileBecomesTheSource() {
+    QFETCH(QString, target);
+    QTemporaryDir folder;
+    const QString tab = folder.filePath("sheet1.tab");
+    QVERIFY(QFile::copy(kSampleTab, tab));
+    Harness h;
+    QWidget* on = target.isEmpty() ? h.window.get() : h.Find(qPrintable(target));
+    QVERIFY(DropOn(on, tab));
+    QCOMPARE(h.Find<QLineEdit>("txtSrcFile")->text(), tab);
+    QCOMPARE(h.window->Job().SrcPath, tab.toStdString());
+    QCOMPARE(h.window->Job().SrcType, std::string("tab"));
+    QCOMPARE(h.Find<QLabel>("lblSrcType")->text(), QStringLiteral("Mapinfo reference file (TAB)"));
+    QCOMPARE(h.Find<QTableWidget>("tblPoints")->rowCount(), 4);
+
+    // What the open dialog would not offer changes nothing: a folder, a
+    // file that is not there.
+    QVERIFY(!DropOn(on, folder.path()));
+    QVERIFY(!DropOn(on, folder.filePath("missing.tic")));
+    QCOMPARE(h.window->Job().SrcPath, tab.toStdString());
+}
+
+void WindowFeedbackTest::droppedFolderBecomesTheBatchFolder() {
+    QTemporaryDir folder;
+    Harness h;
+    h.ChooseSource("/maps/a.tab");
+    h.ChooseDestination("/out/a.tfw");
+    QLineEdit* field = h.Find<QLineEdit>("txtDstBatchDir");
+    QVERIFY(!DropOn(field, folder.path()));  // batch mode off: no folder to take
+    QCOMPARE(h.window->Job().DstDir, std::string("/out/"));
+
+    h.Find<QCheckBox>("chkBatch")->setChecked(true);
+    QVERIFY(DropOn(field, folder.path()));
+    QCOMPARE(h.window->Job().DstDir, QDir(folder.path()).absolutePath().toStdString() + "/");
+    QCOMPARE(field->text(), QDir(folder.path()).absolutePath() + "/");
+}
+
+void WindowFeedbackTest::savedNameGetsTheFiltersExtension_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("saved");
+    const QString rsf = "Geographic Transformer RSF (*.rsf)";
+    QTest::newRow("bare name") << "/out/out" << rsf << "/out/out.rsf";
+    QTest::newRow("own extension kept") << "/out/out.tic" << rsf << "/out/out.tic";
+    QTest::newRow("dotted folder") << "/out.d/out" << rsf << "/out.d/out.rsf";
+    QTest::newRow("all files") << "/out/out"
+                               << "All files (*)"
+                               << "/out/out";
+    QTest::newRow("first of two patterns") << "/out/scene"
+                                           << "Landsat metadata (*.l1g *.L1G *_mtl.txt)"
+                                           << "/out/scene.l1g";
+    QTest::newRow("no filter") << "/out/out"
+                               << ""
+                               << "/out/out";
+}
+
+void WindowFeedbackTest::savedNameGetsTheFiltersExtension() {
+    QFETCH(QString, typed);
+    QFETCH(QString, filter);
+    QFETCH(QString, saved);
+    QCOMPARE(WithFilterExtension(typed, filter), saved);
+}
+
+void WindowFeedbackTest::saveWithoutExtensionWritesTheChosenType() {
+    QTemporaryDir folder;
+    const QString source = folder.filePath("sheet1.tic");
+    QVERIFY(QFile::copy(KETROVA_SOURCE_ROOT "/samples/sheet1.tic", source));
+    Harness h;
+    h.ChooseSource(source);
+    h.dialogs.AnswerTyped(folder.filePath("out"), "Geographic Transformer RSF (*.rsf)");
+    h.window->ChooseDestination();
+    QCOMPARE(h.Find<QLineEdit>("txtDstFile")->text(), folder.filePath("out.rsf"));
+    h.window->Begin();
+    QVERIFY(h.messages.shown.isEmpty());
+    QCOMPARE(ReadAll(folder.filePath("out.rsf")),
+             ReadAll(KETROVA_SOURCE_ROOT "/samples/sheet1.expected.rsf"));
+    QVERIFY(!QFile::exists(folder.filePath("out")));
+}
+
+}  // namespace ketrova::test
+
+QTEST_MAIN(ketrova::test::WindowFeedbackTest)
+#include "window_feedback_test.moc"
