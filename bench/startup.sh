@@ -2,8 +2,8 @@
 # Start-up and the libraries each conversion loads. `ketrova --version`
 # beside `true`: three rounds of RUNS invocations each, the best round of
 # each, and the ratio. Then, for one conversion of each kind on the sample
-# files, which of PROJ, GDAL, expat and libjpeg-turbo the dynamic loader brought in
-# (LD_DEBUG=files, no test build involved).
+# files, which of PROJ, GDAL, expat and libjpeg-turbo the dynamic loader
+# brought in (LD_DEBUG=files, no test build involved).
 # Usage: bench/startup.sh [RUNS]   (default 200)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
