@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Batch throughput: 10,000 small MapInfo registrations to TIC in one batch,
 # on one worker and on four, beside `cp -r` of the same folder into a fresh
-# folder (the floor: one read and one write per file), in one run.
+# folder (the floor: one read and one write per file), in one run. Then
+# the kernel's own floor for making that many small files in one folder on
+# one thread and on four (bench/create_floor.cpp, built here with g++ -O2
+# -march=native), which bounds what four workers can gain; and, where
+# strace runs, the system calls a file of ketrova and of cp.
 # Usage: bench/batch_tab.sh [FILES]   (default 10000)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -44,6 +48,10 @@ one_s=$(seconds batch 1 out1)
 converted=$(find "$work/out1" -name '*.tic' | wc -l)
 four_s=$(seconds batch 4 out4)
 copy_s=$(seconds cp -r "$work/in" "$work/copy")
+g++ -std=c++20 -O2 -march=native -pthread -o "$work/create_floor" "$root/bench/create_floor.cpp"
+mkdir "$work/floor1" "$work/floor4"
+floor1_s=$("$work/create_floor" "$work/floor1" "$files" 1)
+floor4_s=$("$work/create_floor" "$work/floor4" "$files" 4)
 
 awk -v n="$files" -v one="$one_s" -v four="$four_s" -v c="$copy_s" -v made="$converted" 'BEGIN {
     printf "files: %d, converted: %d\n", n, made
@@ -53,3 +61,29 @@ awk -v n="$files" -v one="$one_s" -v four="$four_s" -v c="$copy_s" -v made="$con
     printf "--jobs 4 is %.2f times as fast as --jobs 1 (target: at least 2.5)\n", (four > 0 ? one / four : 0)
     printf "--jobs 1 takes %.2f times the time of cp -r (target: at most 1.5)\n", (c > 0 ? one / c : 0)
 }'
+awk -v one="$floor1_s" -v four="$floor4_s" 'BEGIN {
+    printf "outputs alone (create_floor): 1 thread %.3f s, 4 threads %.3f s: %.2f times as fast\n",
+        one, four, (four > 0 ? one / four : 0)
+}'
+
+# System calls a file, counted over the whole run and divided by the files
+# (the few of start-up and of the walk over the folder round away).
+if command -v strace >/dev/null && strace -f -c -o /dev/null true 2>/dev/null; then
+    per_file() {  # LABEL COMMAND...: the calls made about once a file or more
+        local label=$1
+        shift
+        strace -f -c -o "$work/strace.txt" "$@" >/dev/null 2>&1 || { echo "strace of $label failed" >&2; return; }
+        # Columns: % time, seconds, usecs/call, calls, [errors], name.
+        awk -v n="$files" -v label="$label" '
+            $4 ~ /^[0-9]+$/ && $NF != "total" && $4 / n >= 0.5 {
+                list = list sprintf(" %s %.1f", $NF, $4 / n)
+                sum += $4 / n
+            }
+            END { printf "%-18s %5.1f calls a file:%s\n", label, sum, list }' "$work/strace.txt"
+    }
+    rm -f "$work/scratch.temp"
+    mkdir "$work/traced"
+    per_file "ketrova --jobs 1" "$build/ketrova" convert "$work/in/sheet0.tab" "$work/traced/x.tic" \
+        --batch --jobs 1 --scratch "$work/scratch.temp"
+    per_file "cp -r" cp -r "$work/in" "$work/traced_copy"
+fi

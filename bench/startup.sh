@@ -2,8 +2,8 @@
 # Start-up and the libraries each conversion loads. `ketrova --version`
 # beside `true`: three rounds of RUNS invocations each, the best round of
 # each, and the ratio. Then, for one conversion of each kind on the sample
-# files, which of PROJ, GDAL and expat the dynamic loader brought in
-# (LD_DEBUG=files, no test build involved).
+# files, which of PROJ, GDAL, expat and libjpeg-turbo the dynamic loader
+# brought in (LD_DEBUG=files, no test build involved).
 # Usage: bench/startup.sh [RUNS]   (default 200)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -37,15 +37,20 @@ awk -v k="$k_best" -v t="$t_best" -v r="$runs" 'BEGIN {
     printf "best: ketrova --version %.0f us, true %.0f us a run: %.2f (target at most 1.30)\n",
         k / r, t / r, k / t }'
 
-# perf stat, where it runs, counts the same without the shell's own forks.
+# perf stat, where it runs, counts the same without the shell's own forks,
+# beside a C++ program that prints one line: what loading libstdc++ alone
+# costs, the floor for any program linked to it.
 if command -v perf >/dev/null && perf stat -r 2 /bin/true >/dev/null 2>&1; then
+    printf '#include <iostream>\nint main() { std::cout << "hello" << std::endl; }\n' >"$work/hello.cpp"
+    g++ -O2 -o "$work/hello" "$work/hello.cpp"
     elapsed() { perf stat -r "$runs" "$@" 2>&1 >/dev/null | awk '/seconds time elapsed/ { print $1 * 1e6 }'; }
     for round in 1 2 3; do
         k=$(elapsed "$ketrova" --version)
         t=$(elapsed /bin/true)
-        awk -v n="$round" -v k="$k" -v t="$t" 'BEGIN {
-            printf "perf stat round %d: ketrova --version %.0f us, true %.0f us, ratio %.2f\n",
-                n, k, t, k / t }'
+        h=$(elapsed "$work/hello")
+        awk -v n="$round" -v k="$k" -v t="$t" -v h="$h" 'BEGIN {
+            printf "perf stat round %d: ketrova --version %.0f us, true %.0f us, ratio %.2f;", n, k, t, k / t
+            printf " C++ hello %.0f us, ratio %.2f to true\n", h, h / t }'
     done
 fi
 
@@ -53,11 +58,11 @@ fi
 loaded() {
     LD_DEBUG=files "$@" 2>&1 >/dev/null | awk '
         /file=.*libproj/ { p = 1 } /file=.*(libgdal|gdal_plugin|ketrova_gdal)/ { g = 1 }
-        /file=.*libexpat/ { e = 1 }
-        END { printf "%s %s %s", p ? "PROJ" : "-", g ? "GDAL" : "-", e ? "expat" : "-" }'
+        /file=.*libexpat/ { e = 1 } /file=.*libturbojpeg/ { j = 1 }
+        END { printf "%s %s %s %s", p ? "PROJ" : "-", g ? "GDAL" : "-", e ? "expat" : "-", j ? "jpeg" : "-" }'
 }
 s="$root/samples"
-printf '%-34s %s\n' "run" "libraries loaded (PROJ GDAL expat)"
+printf '%-34s %s\n' "run" "libraries loaded (PROJ GDAL expat libjpeg-turbo)"
 check() {
     local name=$1
     shift

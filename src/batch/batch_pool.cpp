@@ -19,12 +19,17 @@ BatchPool::~BatchPool() {
 
 void BatchPool::Push(Work work) {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return queue_.size() < capacity_ || escaped_; });
+    roomMade_.wait(lock, [this] { return queue_.size() < capacity_ || escaped_; });
     if (escaped_) {
         return;  // Finish raises it
     }
     queue_.push_back(std::move(work));
-    changed_.notify_all();
+    // One worker is enough for one piece; a wake-up costs a system call,
+    // so none is made when no worker waits.
+    if (idle_ > 0) {
+        lock.unlock();
+        workAdded_.notify_one();
+    }
 }
 
 void BatchPool::Finish() {
@@ -39,7 +44,7 @@ void BatchPool::Stop() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    changed_.notify_all();
+    workAdded_.notify_all();
     for (std::thread& thread : threads_) {
         if (thread.joinable()) {
             thread.join();
@@ -52,14 +57,21 @@ void BatchPool::Serve(std::size_t worker) {
         Work work;
         {
             std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] { return !queue_.empty() || stopping_; });
+            ++idle_;
+            workAdded_.wait(lock, [this] { return !queue_.empty() || stopping_; });
+            --idle_;
             if (queue_.empty()) {
                 return;
             }
             work = std::move(queue_.front());
             queue_.pop_front();
+            // The walk waits only on a full queue: it is woken once half
+            // of it is free, not for every piece taken.
+            if (queue_.size() + 1 == capacity_ / 2 || capacity_ < 2) {
+                lock.unlock();
+                roomMade_.notify_one();
+            }
         }
-        changed_.notify_all();
         try {
             work(worker);
         } catch (...) {
@@ -68,7 +80,7 @@ void BatchPool::Serve(std::size_t worker) {
                 escaped_ = std::current_exception();
             }
             queue_.clear();
-            changed_.notify_all();
+            roomMade_.notify_all();
         }
     }
 }

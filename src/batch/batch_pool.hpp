@@ -35,7 +35,9 @@ class BatchPool {
     void Stop();
 
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable workAdded_;  // the workers wait on it
+    std::condition_variable roomMade_;   // the walk waits on it
+    std::size_t idle_ = 0;               // workers waiting for work
     std::deque<Work> queue_;
     std::size_t capacity_;
     bool stopping_ = false;

@@ -53,6 +53,14 @@ int StartWindow(char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // `--version` alone is answered before the parser and its help text are
+    // built: scripts ask it often, and it should cost little more than a
+    // process start. Anything else (`--version` among other words too) goes
+    // through the parser as before.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::cout << "ketrova " KETROVA_VERSION "\n";
+        return 0;
+    }
     CLI::App app{"Ketrova converts the files that tie images to maps.", "ketrova"};
     app.set_version_flag("--version", "ketrova " KETROVA_VERSION);
     app.require_subcommand(1);

@@ -144,6 +144,157 @@ void AppendSouthWest(GridReader& grid, const ScratchFile& scratch, Outline& outl
     vertices.Close();
 }
 
+// The south-east corner, the bottom edge and the south-west corner in one
+// pass instead of three. Each of the three searches reads the source from
+// its first byte, header included, as records, and a read consumes the
+// same text whatever record it reads into; so the three can follow one
+// stream of reads side by side, each with its own record, and find what
+// three passes would. Only the record a search starts with is not known
+// in advance for the two later ones: the south-west search starts with
+// the bottom edge's last record, and tests it before its first read; the
+// bottom edge starts with the south-east corner's record but sets its row
+// to 0 first, so with a last row other than 0 it never looks at the rest.
+class CornerSearch {
+  public:
+    explicit CornerSearch(Outline& outline)
+        : outline_(outline),
+          maxColumn_(static_cast<double>(outline.extent.maxColumn)),
+          maxRow_(static_cast<double>(outline.extent.maxRow)),
+          firstColumn_(static_cast<double>(outline.firstColumn)),
+          skips_(outline.edgeStep - 2) {}
+
+    // False when a grid of one row: there the bottom edge begins on the
+    // south-east corner's record, and the three passes are read apart.
+    bool Applies() const { return outline_.extent.maxRow != 0; }
+
+    void Run(GridReader& grid, const ScratchFile& scratch) {
+        grid.Rewind();
+        southEastFound_ = IsSouthEast(outline_.record);
+        if (southEastFound_) {
+            southEast_ = outline_.record;
+        }
+        // The bottom edge's record: its row set to 0 and never equal to the
+        // last row, so the rest of the record is not looked at before a
+        // read replaces it whole.
+        SetNumber(bottom_.field[1], 0);
+        GridRecord record;
+        while (!Done()) {
+            if (grid.AtEnd()) {
+                break;
+            }
+            if (!grid.Read(record)) {
+                // A failed read keeps every record as it was, but counts
+                // as one of a skip's reads.
+                if (sample_ < kEdgeSamples && skipping_ && --left_ <= 0) {
+                    TakeSample();
+                }
+                continue;
+            }
+            if (!southEastFound_ && IsSouthEast(record)) {
+                southEastFound_ = true;
+                southEast_ = record;
+            }
+            if (!southWestFound_ && IsSouthWest(record)) {
+                southWestFound_ = true;
+                southWest_ = record;
+            }
+            if (sample_ < kEdgeSamples) {
+                FeedBottom(record);
+            }
+        }
+        // At the end of the source a skip stops where it is, as
+        // SkipRecords does, and the next search finds nothing.
+        if (sample_ < kEdgeSamples && skipping_) {
+            TakeSample();
+        }
+        Report(grid);
+        TextWriter vertices(scratch.Path(), TextWriter::Mode::Append);
+        PutCoordinates(vertices, southEast_);
+        for (int k = kEdgeSamples - 1; k >= 0; --k) {
+            PutCoordinates(vertices, samples_[k][0], samples_[k][1]);
+        }
+        PutCoordinates(vertices, outline_.record);
+        vertices.Close();
+    }
+
+  private:
+    bool IsSouthEast(const GridRecord& r) const { return IsNode(r, maxColumn_, maxRow_); }
+    bool IsSouthWest(const GridRecord& r) const {
+        return IsNode(r, 0, maxRow_) || IsNode(r, firstColumn_, maxRow_);
+    }
+
+    // Whether every search has what it needs: the south-west one either
+    // keeps the bottom edge's last record or takes its first match.
+    bool Done() const {
+        return southEastFound_ && sample_ == kEdgeSamples && (southWestFound_ || SouthWestKept());
+    }
+    bool SouthWestKept() const { return sample_ == kEdgeSamples && IsSouthWest(bottom_); }
+
+    void FeedBottom(const GridRecord& record) {
+        bottom_ = record;
+        if (skipping_) {
+            --left_;
+        } else if (FieldEquals(bottom_.field[1], maxRow_)) {
+            skipping_ = true;
+            left_ = skips_;
+        } else {
+            return;
+        }
+        if (left_ <= 0) {
+            TakeSample();
+        }
+    }
+
+    void TakeSample() {
+        samples_[sample_] = {bottom_.field[2], bottom_.field[3]};
+        ++sample_;
+        skipping_ = false;
+        if (sample_ < kEdgeSamples) {
+            SetNumber(bottom_.field[1], 0);
+        }
+    }
+
+    // The first search that three passes would have failed says so; the
+    // record that each leaves is carried on as the passes carried it.
+    void Report(GridReader& grid) {
+        if (!southEastFound_) {
+            grid.NotFound(
+                NodeName(std::to_string(outline_.extent.maxColumn), outline_.extent.maxRow));
+        }
+        if (sample_ < kEdgeSamples) {
+            grid.NotFound("node in row " + std::to_string(outline_.extent.maxRow) +
+                          " for bottom sample " + std::to_string(sample_ + 1) + " of " +
+                          std::to_string(kEdgeSamples) + std::string(kHeaderAsRecord));
+        }
+        if (SouthWestKept()) {
+            outline_.record = bottom_;
+        } else if (southWestFound_) {
+            outline_.record = southWest_;
+        } else {
+            std::string columns = "0";
+            if (outline_.firstColumn != 0) {
+                columns += " or " + std::to_string(outline_.firstColumn);
+            }
+            grid.NotFound(NodeName(columns, outline_.extent.maxRow));
+        }
+    }
+
+    Outline& outline_;
+    double maxColumn_;
+    double maxRow_;
+    double firstColumn_;
+    std::int64_t skips_;
+    bool southEastFound_ = false;
+    bool southWestFound_ = false;
+    GridRecord southEast_;
+    GridRecord southWest_;
+    GridRecord bottom_;
+    bool skipping_ = false;
+    std::int64_t left_ = 0;
+    int sample_ = 0;
+    std::array<std::array<GridField, 2>, kEdgeSamples> samples_;
+};
+
 void CopyOutline(const ScratchFile& scratch, const ConversionJob& job) {
     TextReader vertices(scratch.Path());
     TextWriter poly(job.DstPath);
@@ -169,9 +320,13 @@ void ConvertGgtToPoly(ConversionJob& job, const ConversionOptions&) {
     outline.extent = ReadGridExtent(grid);
     outline.edgeStep = ReadEdgeStep(grid, outline.extent.maxColumn);
     WriteTopEdge(grid, scratch, outline);
-    AppendSouthEast(grid, scratch, outline);
-    AppendBottomEdge(grid, scratch, outline);
-    AppendSouthWest(grid, scratch, outline);
+    if (CornerSearch search(outline); search.Applies()) {
+        search.Run(grid, scratch);
+    } else {
+        AppendSouthEast(grid, scratch, outline);
+        AppendBottomEdge(grid, scratch, outline);
+        AppendSouthWest(grid, scratch, outline);
+    }
     CopyOutline(scratch, job);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/tab_registration.hpp"
 #include "convert/world_fit.hpp"
@@ -38,12 +39,33 @@ bool HoldsFilterWord(std::string_view line) {
     return false;
 }
 
-// The registration's points into the scratch file, one row each.
-// Lines holding a filter word are dropped first.
-std::int64_t WriteScratchRows(const ConversionJob& job) {
+// Scratch rows are "X,Y,px,py": the four numbers of a row CheckPointRow
+// passed, read as the scratch file would be read back.
+TabPoint RowPoint(std::string_view row) {
+    std::array<double, 4> values{};
+    std::size_t start = 0;
+    for (double& value : values) {
+        std::size_t comma = row.find(',', start);
+        value = LeadingNumber(row.substr(start, comma - start));
+        start = comma + 1;
+    }
+    // The pixel row made positive.
+    return {.mapX = values[0],
+            .mapY = values[1],
+            .column = values[2],
+            .row = values[3] < 0 ? -values[3] : values[3]};
+}
+
+// The registration's points, read whole: each one also becomes a row of
+// the scratch file, which is left holding them, so that the file tells
+// what the run read. The points are kept in memory rather than read back
+// from it: a registration holds a few points, and a batch of thousands
+// saves a file opened and read for each. Lines holding a filter word are
+// dropped first.
+std::vector<TabPoint> ReadTabPoints(const ConversionJob& job) {
     TextReader tab(job.SrcPath);
     TextWriter scratch(job.TempFilePath, TextWriter::Mode::Scratch);
-    std::int64_t rows = 0;
+    std::vector<TabPoint> points;
     std::int64_t lastLine = 0;
     std::string line;
     for (std::int64_t number = tab.Line(); tab.ReadLine(line); number = tab.Line()) {
@@ -58,57 +80,36 @@ std::int64_t WriteScratchRows(const ConversionJob& job) {
         std::string row = PointRowText(line);
         CheckPointRow(tab, number, row);
         scratch.PutLine(row);
-        ++rows;
+        points.push_back(RowPoint(row));
     }
     scratch.Close();
-    if (rows == 0) {
+    if (points.empty()) {
         tab.Fail(lastLine, "no control point in the registration");
     }
-    return rows;
-}
-
-// The pixel row made positive.
-bool ReadPoint(TextReader& scratch, TabPoint& point) {
-    scratch.SkipBlankLines();
-    if (scratch.AtEnd()) {
-        return false;
-    }
-    point.mapX = scratch.ReadStrictNumber();
-    point.mapY = scratch.ReadStrictNumber();
-    point.column = scratch.ReadStrictNumber();
-    point.row = scratch.ReadStrictNumber();
-    if (point.row < 0) {
-        point.row = -point.row;
-    }
-    return true;
+    return points;
 }
 
 }  // namespace
 
 std::int64_t ExtractTabPoints(const ConversionJob& job) {
-    return WriteScratchRows(job);
+    return static_cast<std::int64_t>(ReadTabPoints(job).size());
 }
 
 void ConvertTabToRsf(ConversionJob& job, const ConversionOptions&) {
-    std::int64_t rows = ExtractTabPoints(job);
+    const std::vector<TabPoint> points = ReadTabPoints(job);
     TextWriter rsf(job.DstPath);
-    WriteRsfHeader(rsf, rows);
-
-    TextReader scratch(job.TempFilePath);
-    TabPoint point;
+    WriteRsfHeader(rsf, static_cast<std::int64_t>(points.size()));
     std::int64_t number = 0;
-    while (ReadPoint(scratch, point)) {
+    for (const TabPoint& point : points) {
         WriteRsfRow(rsf, ++number, point.row, point.column, point.mapY, point.mapX);
     }
     rsf.Close();
 }
 
 void ConvertTabToTic(ConversionJob& job, const ConversionOptions&) {
-    ExtractTabPoints(job);
-    TextReader scratch(job.TempFilePath);
+    const std::vector<TabPoint> points = ReadTabPoints(job);
     TextWriter tic(job.DstPath);
-    TabPoint point;
-    while (ReadPoint(scratch, point)) {
+    for (const TabPoint& point : points) {
         WriteTicLine(tic, point.column, -point.row, point.mapX, point.mapY);
     }
     tic.Close();

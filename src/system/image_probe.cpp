@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <turbojpeg.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <memory>
 #include <vector>
+
+#include "core/conversion_error.hpp"
+#include "system/jpeg_library.hpp"
 
 namespace ketrova {
 
@@ -60,21 +62,22 @@ class OpenFile {
 };
 
 struct DecompressorDeleter {
-    void operator()(void* handle) const { tjDestroy(handle); }
+    const JpegLibrary* jpeg;
+    void operator()(void* handle) const { jpeg->Destroy(handle); }
 };
 
 bool StartsLikeJpeg(const std::vector<unsigned char>& bytes) {
     return bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8;
 }
 
-std::optional<PixelSize> HeaderSize(tjhandle decompressor,
+std::optional<PixelSize> HeaderSize(const JpegLibrary& jpeg, tjhandle decompressor,
                                     const std::vector<unsigned char>& bytes) {
     int width = 0;
     int height = 0;
     int subsampling = 0;
     int colorspace = 0;
-    if (tjDecompressHeader3(decompressor, bytes.data(), static_cast<unsigned long>(bytes.size()),
-                            &width, &height, &subsampling, &colorspace) != 0 ||
+    if (jpeg.DecompressHeader3(decompressor, bytes.data(), static_cast<unsigned long>(bytes.size()),
+                               &width, &height, &subsampling, &colorspace) != 0 ||
         width <= 0 || height <= 0) {
         return std::nullopt;
     }
@@ -93,12 +96,20 @@ std::optional<PixelSize> JpegHeaderProbe::Measure(const std::string& path) {
     if (!StartsLikeJpeg(bytes)) {
         return std::nullopt;
     }
-    std::unique_ptr<void, DecompressorDeleter> decompressor(tjInitDecompress());
+    // Without the library no picture can be measured: said, rather than
+    // every scene silently keeping the corners of its kind.
+    std::string reason;
+    const JpegLibrary* jpeg = Jpeg(&reason);
+    if (jpeg == nullptr) {
+        throw ConversionError(path, 0, "cannot read the picture's size: " + reason);
+    }
+    std::unique_ptr<void, DecompressorDeleter> decompressor(jpeg->InitDecompress(),
+                                                            DecompressorDeleter{jpeg});
     if (decompressor == nullptr) {
         return std::nullopt;
     }
     for (std::size_t size = kFirstRead;; size *= 2) {
-        if (std::optional<PixelSize> found = HeaderSize(decompressor.get(), bytes)) {
+        if (std::optional<PixelSize> found = HeaderSize(*jpeg, decompressor.get(), bytes)) {
             return found;
         }
         if (!more || size >= kLongestHeader) {

@@ -17,11 +17,13 @@ class ImageSizeProbe {
   public:
     virtual ~ImageSizeProbe() = default;
     // The picture's width and height in pixels, or nothing when the file
-    // cannot be read as a picture. Never throws.
+    // cannot be read as a picture. A ConversionError only when a picture
+    // cannot be measured at all (its library cannot be loaded).
     virtual std::optional<PixelSize> Measure(const std::string& path) = 0;
 };
 
-// Reads a JPEG's frame header through libjpeg-turbo and decodes no pixels.
+// Reads a JPEG's frame header through libjpeg-turbo and decodes no pixels;
+// the library is loaded by the first file that starts like a JPEG.
 class JpegHeaderProbe final : public ImageSizeProbe {
   public:
     std::optional<PixelSize> Measure(const std::string& path) override;

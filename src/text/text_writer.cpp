@@ -114,9 +114,11 @@ bool TextWriter::ReuseScratch() {
     if (fd < 0) {
         return false;
     }
+    // Asked once: a batch reuses its scratch for every file.
+    static const uid_t self = ::getuid();
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1 ||
-        info.st_uid != ::getuid() || (info.st_mode & 077) != 0) {
+        info.st_uid != self || (info.st_mode & 077) != 0) {
         ::close(fd);
         return false;
     }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "core/conversion_error.hpp"
 #include "support/test_support.hpp"
@@ -243,6 +244,36 @@ TEST_F(GgtRun, PolyNameDropsOneCharacterOfTheBase) {
     job.DstBase = "";
     ConvertGgtToPoly(job, options);
     EXPECT_TRUE(Output().starts_with(CrLf({"0", "", ".5", "-.25"})));
+}
+
+// A grid of 29 columns and 3 rows, node (c, r) at map (c + 0.5, -r - 0.25):
+// the edges are sampled every fourth node (a seventh of 28 columns), so
+// each search skips two records between a find and a sample.
+TEST_F(GgtRun, PolySkipsTwoRecordsBetweenFindAndSample) {
+    std::string ggt = kHeader;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 29; ++column) {
+            ggt += std::to_string(column * 100) + " " + std::to_string(row * 100) + " " +
+                   std::to_string(column) + ".5 -" + std::to_string(row) + ".25\r\n";
+        }
+    }
+    UseText(ggt, "area.poly");
+    ConvertGgtToPoly(job, options);
+
+    std::string poly = "0\r\narea\r\n";
+    auto vertex = [&poly](int column, int row) {
+        poly += (column == 0 ? std::string() : std::to_string(column)) + ".5\r\n-" +
+                (row == 0 ? std::string() : std::to_string(row)) + ".25\r\n";
+    };
+    // The top edge and its end, the south-east corner, the bottom samples
+    // back to front, the south-west corner.
+    for (int column : {0, 3, 6, 9, 12, 15, 18, 21, 28}) {
+        vertex(column, 0);
+    }
+    for (int column : {28, 20, 17, 14, 11, 8, 5, 2, 0}) {
+        vertex(column, 2);
+    }
+    EXPECT_EQ(Output(), poly);
 }
 
 // --- Grids that no search can satisfy ---
