@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "plugins/gdal/gdal_handles.hpp"
 #include "plugins/gdal/gdal_outputs.hpp"
 #include "system/gdal_plugin.hpp"
 
@@ -15,21 +16,14 @@ namespace ketrova {
 
 namespace {
 
-std::string LastGdalError(const char* fallback) {
-    const char* message = CPLGetLastErrorMsg();
-    return message != nullptr && *message != '\0' ? message : fallback;
-}
-
-struct SpatialReferenceDeleter {
-    void operator()(void* srs) const { OSRDestroySpatialReference(srs); }
-};
-using SpatialReference = std::unique_ptr<void, SpatialReferenceDeleter>;
+using gdal::LastError;
+using SpatialReference = gdal::Srs;
 
 SpatialReference FromCoordSys(const std::string& coordSys, std::string& error) {
     SpatialReference srs(OSRNewSpatialReference(nullptr));
     CPLErrorReset();
     if (OSRImportFromMICoordSys(srs.get(), coordSys.c_str()) != OGRERR_NONE) {
-        error = LastGdalError("GDAL cannot read the CoordSys clause");
+        error = LastError("GDAL cannot read the CoordSys clause");
         return nullptr;
     }
     return srs;
@@ -39,7 +33,7 @@ std::string ExportWkt(void* srs, const char* const* options, std::string& error)
     char* text = nullptr;
     if (OSRExportToWktEx(srs, &text, options) != OGRERR_NONE || text == nullptr) {
         CPLFree(text);
-        error = LastGdalError("GDAL cannot write the system as WKT");
+        error = LastError("GDAL cannot write the system as WKT");
         return {};
     }
     std::string wkt(text);

@@ -9,19 +9,14 @@
 
 #include <memory>
 
+#include "plugins/gdal/gdal_handles.hpp"
+
 namespace ketrova {
 
 namespace {
 
-std::string LastError(const char* fallback) {
-    const char* message = CPLGetLastErrorMsg();
-    return message != nullptr && *message != '\0' ? message : fallback;
-}
-
-struct SrsDeleter {
-    void operator()(void* srs) const { OSRDestroySpatialReference(srs); }
-};
-using Srs = std::unique_ptr<void, SrsDeleter>;
+using gdal::LastError;
+using gdal::Srs;
 
 struct DatasetCloser {
     void operator()(void* dataset) const { GDALClose(dataset); }
