@@ -3,6 +3,7 @@
 // What both halves of the GDAL module share: GDAL's last message, and
 // owners of the objects its C interface hands out.
 
+#include <cpl_conv.h>
 #include <cpl_error.h>
 #include <gdal.h>
 #include <ogr_srs_api.h>
@@ -21,5 +22,24 @@ struct SrsDeleter {
     void operator()(void* srs) const { OSRDestroySpatialReference(srs); }
 };
 using Srs = std::unique_ptr<void, SrsDeleter>;
+
+// A text GDAL made for us, taken and freed; "" with `error` set when the
+// call that made it failed.
+inline std::string TakeText(bool made, char* text, const char* failure, std::string& error) {
+    if (!made || text == nullptr) {
+        CPLFree(text);
+        error = LastError(failure);
+        return {};
+    }
+    std::string taken(text);
+    CPLFree(text);
+    return taken;
+}
+
+inline std::string ExportWkt(void* srs, const char* const* options, std::string& error) {
+    char* text = nullptr;
+    bool made = OSRExportToWktEx(srs, &text, options) == OGRERR_NONE;
+    return TakeText(made, text, "GDAL cannot write the system as WKT", error);
+}
 
 }  // namespace ketrova::gdal

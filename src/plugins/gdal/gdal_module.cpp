@@ -16,6 +16,7 @@ namespace ketrova {
 
 namespace {
 
+using gdal::ExportWkt;
 using gdal::LastError;
 using SpatialReference = gdal::Srs;
 
@@ -27,18 +28,6 @@ SpatialReference FromCoordSys(const std::string& coordSys, std::string& error) {
         return nullptr;
     }
     return srs;
-}
-
-std::string ExportWkt(void* srs, const char* const* options, std::string& error) {
-    char* text = nullptr;
-    if (OSRExportToWktEx(srs, &text, options) != OGRERR_NONE || text == nullptr) {
-        CPLFree(text);
-        error = LastError("GDAL cannot write the system as WKT");
-        return {};
-    }
-    std::string wkt(text);
-    CPLFree(text);
-    return wkt;
 }
 
 std::string CoordSysToEsriWkt(const std::string& coordSys, std::string& error) {

@@ -119,15 +119,7 @@ std::string SystemToWkt(const std::string& system, bool wkt2, std::string& error
         return {};
     }
     const char* options[] = {wkt2 ? "FORMAT=WKT2_2019" : "FORMAT=WKT1", nullptr};
-    char* text = nullptr;
-    if (OSRExportToWktEx(srs.get(), &text, options) != OGRERR_NONE || text == nullptr) {
-        CPLFree(text);
-        error = LastError("GDAL cannot write the system as WKT");
-        return {};
-    }
-    std::string wkt(text);
-    CPLFree(text);
-    return wkt;
+    return gdal::ExportWkt(srs.get(), options, error);
 }
 
 std::string SystemToCoordSys(const std::string& system, std::string& error) {
@@ -136,14 +128,9 @@ std::string SystemToCoordSys(const std::string& system, std::string& error) {
         return {};
     }
     char* text = nullptr;
-    if (OSRExportToMICoordSys(srs.get(), &text) != OGRERR_NONE || text == nullptr) {
-        CPLFree(text);
-        error = LastError("GDAL cannot write the system as a MapInfo CoordSys clause");
-        return {};
-    }
-    std::string clause(text);
-    CPLFree(text);
-    return clause;
+    bool made = OSRExportToMICoordSys(srs.get(), &text) == OGRERR_NONE;
+    return gdal::TakeText(made, text, "GDAL cannot write the system as a MapInfo CoordSys clause",
+                          error);
 }
 
 bool WriteLayer(const FeatureLayer& layer, const std::string& driverName, const std::string& path,
