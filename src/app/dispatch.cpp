@@ -34,8 +34,10 @@ DispatchResult DispatchConversion(ConversionJob& job, const ConversionOptions& o
     if (row->test != DestinationTest::Any && !options.Batch && SameFile(job.SrcPath, job.DstPath)) {
         return {DispatchOutcome::SameFile, row};
     }
-    PrepareScratchPath(job);
-    ScratchLock lock(UsesScratchFile(job.SrcType, job.DstExt) ? job.TempFilePath : std::string());
+    if (!row->noScratch) {
+        PrepareScratchPath(job);
+    }
+    ScratchLock lock(row->noScratch ? std::string() : job.TempFilePath);
     std::optional<BatchSummary> batch = RunPair(*row, job, options);
     return {DispatchOutcome::Ran, row, {}, std::move(batch)};
 }

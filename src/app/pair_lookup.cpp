@@ -68,7 +68,9 @@ std::string DestinationFilter(std::string_view srcType) {
 std::optional<BatchSummary> RunPair(const PairRow& row, ConversionJob& job,
                                     const ConversionOptions& options) {
     if (options.Batch && row.batch) {
-        return RunBatch(job, options, row.source, row.conversion, *row.batch);
+        BatchRule rule = *row.batch;
+        rule.noScratch = row.noScratch;
+        return RunBatch(job, options, row.source, row.conversion, rule);
     }
     row.conversion(job, options);
     return std::nullopt;

@@ -61,7 +61,9 @@ constexpr PairRow TodayRow(std::string_view source, std::string_view code, Conve
             .options = kNoOption,
             .caption = caption,
             .filter = filter,
-            .help = help};
+            .help = help,
+            // TIC and RSF tables are read straight.
+            .noScratch = source == "TIC" || source == "RSF"};
 }
 
 constexpr PairRow MapInfoTabRow(std::string_view source) {

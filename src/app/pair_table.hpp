@@ -59,6 +59,9 @@ struct PairRow {
     std::string_view filter = {};
     std::string_view help = {};  // what it makes, for the command line's help
     PairRefusal refusal = {};    // none: no check of its own
+    // The conversion reads its source straight and writes no scratch file:
+    // the run touches no temporary folder and takes no scratch lock.
+    bool noScratch = false;
 };
 
 // Every row in order; the dispatcher takes the first that holds.

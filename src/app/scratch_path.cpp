@@ -45,17 +45,7 @@ bool ScratchEndangersAFile(const std::string& scratch, const std::string& source
            (folder == Normal(job.DstDir).parent_path() && endsWith(job.DstExt));
 }
 
-bool UsesScratchFile(std::string_view srcType, std::string_view dstExt) {
-    if (EqualsIgnoringCase(srcType, "TAB") && (dstExt == "tfw" || dstExt == "bpw")) {
-        return false;
-    }
-    return !EqualsIgnoringCase(srcType, "TIC") && !EqualsIgnoringCase(srcType, "RSF");
-}
-
 void PrepareScratchPath(ConversionJob& job) {
-    if (!UsesScratchFile(job.SrcType, job.DstExt)) {
-        return;
-    }
     // The window derives the default path when it opens; the folder may
     // have gone or changed since, so it is checked again for each run.
     std::string defaultPath = PrivateTempFolderName() + kScratchFileName;

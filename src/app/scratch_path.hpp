@@ -12,12 +12,8 @@ namespace ketrova {
 // would one that a batch lists as a source or names as an output.
 bool ScratchEndangersAFile(const std::string& scratch, const std::string& source,
                            const std::string& destination, const ConversionJob& job, bool batch);
-// Whether a pair writes a scratch file. TIC and RSF sources, and TAB to a
-// world file, are converted straight to their destinations: those runs
-// never touch the temporary folder, and work where $TMPDIR leads nowhere.
-bool UsesScratchFile(std::string_view srcType, std::string_view dstExt = {});
-
-// Just before a conversion that writes a scratch file: the default one in
+// Just before a conversion that writes a scratch file (a pair row without
+// noScratch; the others never touch the temporary folder): the default one in
 // the private temporary folder is resolved now, and that folder checked
 // (ours, mode 0700, not a link), so what is wrong with it is said before the
 // run begins. A scratch path given otherwise is kept. A ConversionError says

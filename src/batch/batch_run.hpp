@@ -35,7 +35,7 @@ struct BatchRule {
     // connection: the files run in order on one worker whatever --jobs says.
     bool inOrder = false;
     // The conversion reads its source straight, with no scratch file: the
-    // workers need none of their own.
+    // workers need none of their own. Filled from the pair's row.
     bool noScratch = false;
 };
 
