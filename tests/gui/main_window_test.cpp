@@ -15,23 +15,11 @@
 #include "gui/qt_services.hpp"
 #include "gui/qt_text.hpp"
 #include "gui/tabbed_dialog.hpp"
+#include "test_files.hpp"
 
 namespace ketrova::test {
 
-namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT

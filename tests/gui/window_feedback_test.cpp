@@ -18,21 +18,11 @@
 #include "gui/file_filter.hpp"
 #include "gui/preview_canvas.hpp"
 #include "gui/preview_tab.hpp"
+#include "test_files.hpp"
 
 namespace ketrova::test {
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 // Drops `path` on `target` as a file manager does.
 bool DropOn(QWidget* target, const QString& path) {
