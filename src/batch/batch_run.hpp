@@ -22,9 +22,6 @@ enum class ProgressRule {
 // How a pair runs over a folder: the rows of the pair table hold one each.
 struct BatchRule {
     ProgressRule progress = ProgressRule::Whole;
-    // The second pass lists the folder again. (Every pass now reads the
-    // folders anew, one at a time; the flag stays as the driver's record.)
-    bool listsAnew = false;
     // The counting pass's test of one file; none: every matching file counts.
     bool (*counts)(const std::string& path, const ConversionOptions& options) = nullptr;
     bool setsSrcBase = false;   // SrcBase: the file's name less four characters

@@ -160,7 +160,7 @@ TEST_F(Batch, FilesWrittenIntoTheSourceFolderAreNotVisited) {
                  test::WriteBytes(j.SrcPath + ".copy.tab", "");
                  visits.push_back({j.SrcPath, "", "", ""});
              },
-             {.progress = ProgressRule::LessATenth, .listsAnew = true});
+             {.progress = ProgressRule::LessATenth});
     EXPECT_EQ(visits.size(), 1u);
 }
 
