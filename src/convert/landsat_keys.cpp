@@ -6,6 +6,7 @@
 #include "core/conversion_error.hpp"
 #include "formats/xml_document.hpp"
 #include "text/text_case.hpp"
+#include "text/text_edit.hpp"
 #include "text/text_reader.hpp"
 
 namespace ketrova {
@@ -14,15 +15,6 @@ namespace {
 
 constexpr std::string_view kOldRoot = "L1_METADATA_FILE";
 constexpr std::string_view kRoot = "LANDSAT_METADATA_FILE";
-
-std::string_view Trimmed(std::string_view text) {
-    const std::string_view blanks = " \t\r\n";
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
 
 std::string_view Unquoted(std::string_view text) {
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
@@ -50,8 +42,8 @@ bool SplitParameter(std::string_view line, std::string_view& name, std::string_v
     if (equals == std::string_view::npos) {
         return false;
     }
-    name = Trimmed(line.substr(0, equals));
-    value = Unquoted(Trimmed(line.substr(equals + 1)));
+    name = TrimBlanks(line.substr(0, equals));
+    value = Unquoted(TrimBlanks(line.substr(equals + 1)));
     return IsKeyName(name);
 }
 
@@ -67,15 +59,23 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
 void AddLeaves(LandsatKeys& keys, const XmlElement& element) {
     for (const XmlElement& child : element.children) {
         if (child.children.empty()) {
-            keys.Add(child.name, std::string(Trimmed(child.text)), child.line);
+            keys.Add(child.name, std::string(TrimBlanks(child.text)), child.line);
         } else {
             AddLeaves(keys, child);
         }
     }
 }
 
-LandsatKeys ReadXmlForm(const std::string& path) {
-    XmlElement root = ReadXmlDocument(path);
+// The XML form from the reader's lines, joined so that expat's line
+// numbers are the file's.
+LandsatKeys ReadXmlForm(TextReader& reader) {
+    const std::string& path = reader.Path();
+    std::string text;
+    std::string line;
+    while (reader.ReadLine(line)) {
+        text.append(line).push_back('\n');
+    }
+    XmlElement root = ParseXmlDocument(text, path);
     if (root.name != kRoot) {
         throw ConversionError(path, root.line,
                               "not Landsat metadata: the root element is <" + root.name +
@@ -86,9 +86,9 @@ LandsatKeys ReadXmlForm(const std::string& path) {
     return keys;
 }
 
-LandsatKeys ReadOdlForm(const std::string& path) {
+LandsatKeys ReadOdlForm(TextReader& reader) {
+    const std::string& path = reader.Path();
     LandsatKeys keys(path);
-    TextReader reader(path);
     bool inRoot = false;
     std::string line;
     while (reader.ReadLine(line)) {
@@ -114,7 +114,7 @@ LandsatKeys ReadOdlForm(const std::string& path) {
 
 // The first non-blank character of the file's head, and the head itself.
 bool LooksLikeXml(std::string_view head) {
-    std::string_view text = Trimmed(head);
+    std::string_view text = TrimBlanks(head);
     return !text.empty() && text.front() == '<';
 }
 
@@ -169,8 +169,14 @@ std::int64_t LandsatKeys::Count(const LandsatValue& value) const {
 }
 
 LandsatKeys ReadLandsatKeys(const std::string& path) {
-    TextReader probe(path);  // a missing file is reported as the readers report it
-    return LooksLikeXml(FileHead(path, 4096)) ? ReadXmlForm(path) : ReadOdlForm(path);
+    // One open: the first line with something on it tells the form, and the
+    // same reader reads it from the start.
+    TextReader reader(path);
+    std::string first;
+    while (reader.ReadLine(first) && TrimBlanks(first).empty()) {
+    }
+    reader.Rewind();
+    return LooksLikeXml(first) ? ReadXmlForm(reader) : ReadOdlForm(reader);
 }
 
 bool IsLandsatMetadata(const std::string& path) {
