@@ -128,7 +128,8 @@ bool TextWriter::ReuseScratch() {
     return true;
 }
 
-int TextWriter::NameUnnamed(int fd) {
+int TextWriter::NameUnnamed(int fd, bool replaceWhenEmpty, const char*& what) {
+    what = "cannot put the new file in place";
     std::string self = "/proc/self/fd/" + std::to_string(fd);
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, finalPath_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
         return 0;
@@ -136,26 +137,132 @@ int TextWriter::NameUnnamed(int fd) {
     if (errno != EEXIST) {
         return errno;
     }
-    // A file appeared at the destination meanwhile: it is replaced whole,
-    // through a name beside it, as an old file always is.
+    // The name is taken: by an old file, a link, a folder or a device.
+    bool missing = false;
+    std::string target = FinalPath(path_, missing);
+    struct stat old {};
+    if (::stat(target.c_str(), &old) != 0) {
+        // A link to nothing, or a file gone meanwhile: the name is replaced.
+        return ReplaceByName(fd, self);
+    }
+    if (S_ISDIR(old.st_mode)) {
+        what = "cannot open for writing";
+        return EISDIR;
+    }
+    if (!S_ISREG(old.st_mode)) {
+        return CopyInto(fd, target, what);  // a device or a pipe is written directly
+    }
+    if (!replaceWhenEmpty && written_ == 0) {
+        return 0;  // nothing written over an old file: the old file stays
+    }
+    // The replaced file keeps its permissions.
+    (void)::fchmod(fd, old.st_mode & 07777);
+    finalPath_ = target;
+    return ReplaceByName(fd, self);
+}
+
+int TextWriter::ReplaceByName(int fd, const std::string& self) {
     for (unsigned attempt = 0; attempt <= 100; ++attempt) {
         std::string part = PartName(finalPath_, attempt);
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, part.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-            if (::rename(part.c_str(), finalPath_.c_str()) == 0) {
-                return 0;
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, part.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+            if (errno == EEXIST) {
+                continue;
             }
-            int reason = errno;
-            ::unlink(part.c_str());
-            return reason;
+            if (errno != EXDEV) {
+                return errno;
+            }
+            // A link's target on another file system: the bytes are copied
+            // into a new file beside it instead.
+            int copy =
+                ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (copy < 0) {
+                if (errno == EEXIST) {
+                    continue;
+                }
+                return errno;
+            }
+            struct stat info {};
+            int reason = ::fstat(fd, &info) != 0 ? errno : 0;
+            if (reason == 0) {
+                (void)::fchmod(copy, info.st_mode & 07777);
+                reason = CopyData(fd, copy);
+            }
+            if (::close(copy) != 0 && reason == 0) {
+                reason = errno;
+            }
+            if (reason != 0) {
+                ::unlink(part.c_str());
+                return reason;
+            }
         }
-        if (errno != EEXIST) {
-            return errno;
+        if (::rename(part.c_str(), finalPath_.c_str()) == 0) {
+            return 0;
         }
+        int reason = errno;
+        ::unlink(part.c_str());
+        return reason;
     }
     return EEXIST;
 }
 
+int TextWriter::CopyInto(int fd, const std::string& target, const char*& what) {
+    int out = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (out < 0) {
+        what = "cannot open for writing";
+        return errno;
+    }
+    what = "cannot write";
+    int reason = CopyData(fd, out);
+    if (::close(out) != 0 && reason == 0) {
+        reason = errno;
+    }
+    return reason;
+}
+
+int TextWriter::CopyData(int from, int to) {
+    char* buffer = buffer_.get();
+    for (off_t at = 0;;) {
+        ssize_t count = ::pread(from, buffer, kBufferSize, at);
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        if (count == 0) {
+            return 0;
+        }
+        at += count;
+        for (ssize_t done = 0; done < count;) {
+            ssize_t step = ::write(to, buffer + done, static_cast<std::size_t>(count - done));
+            if (step < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                return errno;
+            }
+            done += step;
+        }
+    }
+}
+
 void TextWriter::OpenBeside() {
+    // Most destinations are new: an unnamed file in the destination's
+    // folder, given the name at the end, and only a name found taken then
+    // is looked at. Looking first costs a look-up an output, which in a
+    // batch waits on the folder's lock that the other workers' creates hold.
+    finalPath_ = path_;
+    if (CanNameUnnamedFiles()) {
+        fd_ = ::open(FolderOf(path_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+        if (fd_ >= 0) {
+            unnamed_ = true;
+            return;
+        }
+    }
+    OpenBesideLookingFirst();
+}
+
+void TextWriter::OpenBesideLookingFirst() {
     bool missing = false;
     finalPath_ = FinalPath(path_, missing);
     struct stat old {};
@@ -169,16 +276,6 @@ void TextWriter::OpenBeside() {
             throw ConversionError(path_, 0, SystemReason("cannot open for writing", errno));
         }
         return;
-    }
-    // A new destination: an unnamed file in its folder, given the name at
-    // the end. A killed run leaves nothing, and a batch makes one entry in
-    // the folder per output, as a copy does, instead of a name and a rename.
-    if (!exists && CanNameUnnamedFiles()) {
-        fd_ = ::open(FolderOf(finalPath_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-        if (fd_ >= 0) {
-            unnamed_ = true;
-            return;
-        }
     }
     for (unsigned attempt = 0;; ++attempt) {
         partPath_ = PartName(finalPath_, attempt);
@@ -211,10 +308,10 @@ TextWriter::~TextWriter() {
         // one to report.
     }
     // Nothing written over an old file: the old file stays.
-    Finish(!failed_ && (written_ > 0 || !replacing_), false);
+    Finish(!failed_ && (written_ > 0 || !replacing_), false, false);
 }
 
-void TextWriter::Finish(bool keep, bool report) {
+void TextWriter::Finish(bool keep, bool report, bool replaceWhenEmpty) {
     int fd = fd_;
     fd_ = -1;
     int reason = 0;
@@ -232,9 +329,8 @@ void TextWriter::Finish(bool keep, bool report) {
         return;
     }
     if (unnamed_ && keep) {
-        reason = NameUnnamed(fd);
+        reason = NameUnnamed(fd, replaceWhenEmpty, what);
         keep = reason == 0;
-        what = "cannot put the new file in place";
     }
     if (::close(fd) != 0 && keep) {
         reason = errno;
@@ -344,16 +440,16 @@ void TextWriter::Close() {
     try {
         Flush();
     } catch (...) {
-        Finish(false, false);
+        Finish(false, false, false);
         throw;
     }
-    Finish(true, true);
+    Finish(true, true, true);
 }
 
 void TextWriter::Discard() {
     if (fd_ >= 0) {
         used_ = 0;
-        Finish(false, false);
+        Finish(false, false, false);
     }
 }
 

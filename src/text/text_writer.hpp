@@ -20,7 +20,8 @@ struct PlainText;
 // file stays); when the output itself
 // fails (a write, the close, the rename), the new file is removed and the
 // destination stays as it was. A destination that is not a regular file (a
-// device, a pipe) is written directly.
+// device, a pipe) is written directly: from the new file at the end when
+// one could be made beside it, else as the lines come.
 class TextWriter {
   public:
     enum class Mode {
@@ -62,14 +63,20 @@ class TextWriter {
 
   private:
     void OpenBeside();
+    void OpenBesideLookingFirst();
     bool ReuseScratch();
-    int NameUnnamed(int fd);  // 0, or the errno of the failure
+    // Each returns 0, or the errno of the failure (`what` names the step).
+    int NameUnnamed(int fd, bool replaceWhenEmpty, const char*& what);
+    int ReplaceByName(int fd, const std::string& self);  // through a name beside finalPath_
+    int CopyInto(int fd, const std::string& target, const char*& what);
+    int CopyData(int from, int to);
     void Flush();
     void WriteAll(const char* data, std::size_t size);
     char* Room(std::size_t size);
     // Closes the file; puts the new file in place when `keep`, removes it
-    // otherwise. Errors are thrown only when `report`.
-    void Finish(bool keep, bool report);
+    // otherwise; an old file gives way to an empty new one only when
+    // `replaceWhenEmpty`. Errors are thrown only when `report`.
+    void Finish(bool keep, bool report, bool replaceWhenEmpty);
 
     std::string path_;
     // The new file beside the destination; empty when written directly.

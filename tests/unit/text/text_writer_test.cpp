@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -14,6 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::ReadBytes;
 using test::TempDir;
+using test::WriteBytes;
 
 TEST(TextWriter, LinesEndWithCrLfAndAppendKeepsWhatWasThere) {
     TempDir dir;
@@ -110,6 +112,82 @@ TEST(TextWriter, ALinkedDestinationIsReplacedAtItsTarget) {
     writer.Close();
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(ReadBytes(target), "new\r\n");
+}
+
+// The writer does not look at the name before it writes; whatever stands
+// there is found when the new file is put in place.
+TEST(TextWriter, WhatStandsAtTheNameIsFoundWhenTheFileIsPutInPlace) {
+    TempDir dir;
+    std::string path = dir.File("out.txt");
+    {
+        TextWriter writer(path);
+        writer.PutLine("new");
+        dir.Write("out.txt", "appeared meanwhile");
+        writer.Close();
+    }
+    EXPECT_EQ(ReadBytes(path), "new\r\n");
+
+    fs::remove(path);
+    fs::create_symlink("missing.txt", path);
+    {
+        TextWriter writer(path);
+        writer.PutLine("over a link to nothing");
+        writer.Close();
+    }
+    EXPECT_FALSE(fs::is_symlink(path));
+    EXPECT_EQ(ReadBytes(path), "over a link to nothing\r\n");
+
+    std::string folder = dir.File("folder.txt");
+    fs::create_directory(folder);
+    try {
+        TextWriter writer(folder);
+        writer.PutLine("x");
+        writer.Close();
+        ADD_FAILURE();
+    } catch (const ConversionError& error) {
+        EXPECT_EQ(error.Description(), "cannot open for writing: Is a directory");
+    }
+    EXPECT_TRUE(fs::is_empty(folder));
+
+    // Gone out of scope without a line and without Close: the old file stays.
+    dir.Write("out.txt", "old");
+    { TextWriter writer(path); }
+    EXPECT_EQ(ReadBytes(path), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
+}
+
+// A link to a file on another file system: the target is replaced whole
+// all the same, through a copy beside it.
+TEST(TextWriter, ALinkToAnotherFileSystemIsReplacedAtItsTarget) {
+    TempDir dir;
+    struct stat here {}, there {};
+    if (::stat(dir.Path().c_str(), &here) != 0 || ::stat("/dev/shm", &there) != 0 ||
+        here.st_dev == there.st_dev || ::access("/dev/shm", W_OK) != 0) {
+        GTEST_SKIP() << "no second writable file system at /dev/shm";
+    }
+    std::string target = "/dev/shm/ketrova-writer-test-" + std::to_string(::getpid());
+    WriteBytes(target, "old");
+    ::chmod(target.c_str(), 0640);
+    std::string link = dir.File("link.txt");
+    fs::create_symlink(target, link);
+    {
+        TextWriter writer(link);
+        writer.PutLine("new");
+        writer.Close();
+    }
+    std::string bytes = ReadBytes(target);
+    struct stat info {};
+    ::stat(target.c_str(), &info);
+    fs::remove(target);
+    EXPECT_EQ(bytes, "new\r\n");
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_TRUE(fs::is_symlink(link));
+}
+
+TEST(TextWriter, ADeviceIsWrittenDirectly) {
+    TextWriter writer("/dev/null");
+    writer.PutLine("x");
+    EXPECT_NO_THROW(writer.Close());
 }
 
 TEST(TextWriter, LargeOutputArrivesWhole) {
