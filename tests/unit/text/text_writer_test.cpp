@@ -160,7 +160,8 @@ TEST(TextWriter, WhatStandsAtTheNameIsFoundWhenTheFileIsPutInPlace) {
 // all the same, through a copy beside it.
 TEST(TextWriter, ALinkToAnotherFileSystemIsReplacedAtItsTarget) {
     TempDir dir;
-    struct stat here {}, there {};
+    struct stat here {
+    }, there{};
     if (::stat(dir.Path().c_str(), &here) != 0 || ::stat("/dev/shm", &there) != 0 ||
         here.st_dev == there.st_dev || ::access("/dev/shm", W_OK) != 0) {
         GTEST_SKIP() << "no second writable file system at /dev/shm";
