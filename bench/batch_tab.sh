@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Batch throughput: 10,000 small MapInfo registrations to TIC in one batch,
 # on one worker and on four, beside `cp -r` of the same folder into a fresh
-# folder (the floor: one read and one write per file), in one run. Then
+# folder (the floor: one read and one write per file), in one run: three
+# rounds of the three in turn, the best time of each. Then
 # the kernel's own floor for making that many small files in one folder on
 # one thread and on four (bench/create_floor.cpp, built here with g++ -O2
 # -march=native), which bounds what four workers can gain; and, where
@@ -42,12 +43,17 @@ batch() {  # JOBS FOLDER: one batch into a new folder
 
 # Every contender writes into a folder of its own that nothing was ever
 # removed from: ext4 makes files more slowly just after many were removed.
+# Three rounds, the contenders in turn within each; the best of each.
 sync
 batch 1 warm  # the sources into the page cache, for every contender alike
-one_s=$(seconds batch 1 out1)
-converted=$(find "$work/out1" -name '*.tic' | wc -l)
-four_s=$(seconds batch 4 out4)
-copy_s=$(seconds cp -r "$work/in" "$work/copy")
+best() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b < a) ? b : a }'; }
+one_s="" four_s="" copy_s=""
+for round in 1 2 3; do
+    one_s=$(best "$one_s" "$(seconds batch 1 "out1_$round")")
+    four_s=$(best "$four_s" "$(seconds batch 4 "out4_$round")")
+    copy_s=$(best "$copy_s" "$(seconds cp -r "$work/in" "$work/copy_$round")")
+done
+converted=$(find "$work/out1_1" -name '*.tic' | wc -l)
 g++ -std=c++20 -O2 -march=native -pthread -o "$work/create_floor" "$root/bench/create_floor.cpp"
 mkdir "$work/floor1" "$work/floor4"
 floor1_s=$("$work/create_floor" "$work/floor1" "$files" 1)

@@ -16,6 +16,7 @@
 #include "system/worker_scratch.hpp"
 #include "text/numbers.hpp"
 #include "text/text_case.hpp"
+#include "text/text_writer.hpp"
 
 namespace ketrova {
 
@@ -268,17 +269,48 @@ class KeepDstDir {
     std::string kept_;
 };
 
-// Several workers, each with its own job and scratch file.
+// A one-worker batch holds the scratch rows of each file and writes the
+// last one's when it ends, however it ends: the scratch file is left as
+// the runs one after another would leave it, without a write a file.
+class HoldScratchRows {
+  public:
+    explicit HoldScratchRows(ConversionJob& job) : job_(job) { job_.HeldScratchRows = &rows_; }
+    ~HoldScratchRows() {
+        job_.HeldScratchRows = nullptr;
+        if (!rows_) {
+            return;
+        }
+        try {
+            TextWriter scratch(job_.TempFilePath, TextWriter::Mode::Scratch);
+            scratch.Put(*rows_);
+            scratch.Close();
+        } catch (const ConversionError& error) {
+            job_.Warn(error.what());
+        }
+    }
+    HoldScratchRows(const HoldScratchRows&) = delete;
+    HoldScratchRows& operator=(const HoldScratchRows&) = delete;
+
+  private:
+    ConversionJob& job_;
+    std::optional<std::string> rows_;
+};
+
+// Several workers, each with its own job and scratch file. A worker's
+// scratch goes when the batch ends, so the rows it would only leave there
+// are held and never written.
 void RunOnWorkers(std::size_t workers, ConversionJob& job, const ConversionOptions& options,
                   std::string_view code, Conversion conversion, const BatchRule& rule,
                   BatchTally& tally) {
     std::vector<std::unique_ptr<ConversionJob>> jobs;
     std::vector<std::unique_ptr<WorkerScratch>> scratches;
+    std::vector<std::optional<std::string>> heldRows(workers);
     bool privateFolder = job.TempFilePath.starts_with(PrivateTempFolderName());
     for (std::size_t i = 0; i < workers; ++i) {
         auto& own = *jobs.emplace_back(std::make_unique<ConversionJob>());
         CopyJobForWorker(job, own);
         own.Warned = [&tally](const std::string& message) { tally.Warn(message); };
+        own.HeldScratchRows = &heldRows[i];
         if (!rule.noScratch && !job.TempFilePath.empty()) {
             own.TempFilePath = job.TempFilePath + "." + std::to_string(i + 1);
             scratches.push_back(std::make_unique<WorkerScratch>(own.TempFilePath, privateFolder));
@@ -349,6 +381,7 @@ BatchSummary RunBatch(ConversionJob& job, const ConversionOptions& options, std:
         // One worker runs on the front end's own job, as a single
         // conversion does: what a file leaves in it, the next one sees.
         KeepDstDir kept(job);
+        HoldScratchRows held(job);
         SecondPass(job, rule, tally).Walk(code, options.Recursive, [&](const BatchFile& file) {
             ConvertFile(job, options, conversion, rule, file, tally);
         });

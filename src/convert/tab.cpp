@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,34 @@ TabPoint RowPoint(std::string_view row) {
             .row = values[3] < 0 ? -values[3] : values[3]};
 }
 
+// Where the scratch rows go: the scratch file, or the rows a batch holds.
+class ScratchRows {
+  public:
+    explicit ScratchRows(const ConversionJob& job) {
+        if (job.HeldScratchRows != nullptr) {
+            held_ = &job.HeldScratchRows->emplace();
+        } else {
+            file_.emplace(job.TempFilePath, TextWriter::Mode::Scratch);
+        }
+    }
+    void PutLine(std::string_view row) {
+        if (held_ != nullptr) {
+            held_->append(row).append("\r\n");
+        } else {
+            file_->PutLine(row);
+        }
+    }
+    void Close() {
+        if (file_) {
+            file_->Close();
+        }
+    }
+
+  private:
+    std::string* held_ = nullptr;
+    std::optional<TextWriter> file_;
+};
+
 // The registration's points, read whole: each one also becomes a row of
 // the scratch file, which is left holding them, so that the file tells
 // what the run read. The points are kept in memory rather than read back
@@ -64,7 +93,7 @@ TabPoint RowPoint(std::string_view row) {
 // dropped first.
 std::vector<TabPoint> ReadTabPoints(const ConversionJob& job) {
     TextReader tab(job.SrcPath);
-    TextWriter scratch(job.TempFilePath, TextWriter::Mode::Scratch);
+    ScratchRows scratch(job);
     std::vector<TabPoint> points;
     std::int64_t lastLine = 0;
     std::string line;

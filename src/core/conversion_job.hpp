@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/conversion_error.hpp"
@@ -40,6 +41,12 @@ struct ConversionJob {
     double ReprojSrcY2 = 0;
     std::string OsDescription;
     std::string TempFilePath;
+    // Rows a conversion leaves in the scratch file without reading them
+    // back (a registration's points), held here during a batch instead of
+    // written for every file: only the last file's could be seen after it,
+    // and the batch writes those at its end. Null outside a batch: they are
+    // written at once. A conversion that holds rows empties it first.
+    std::optional<std::string>* HeldScratchRows = nullptr;
     // 64-bit like every count here: an image wider than 32,767 pixels is
     // measured as it is.
     std::int64_t ImageWidthPx = 0;

@@ -230,6 +230,34 @@ TEST_P(BatchKeepsGoing, PastFailuresAtBothEnds) {
 
 INSTANTIATE_TEST_SUITE_P(Workers, BatchKeepsGoing, ::testing::Values(1, 3));
 
+// A one-worker batch writes the scratch file once, at its end: it holds
+// what the last file's own run leaves there, that file failing or not.
+TEST_F(Batch, TheScratchIsLeftAsTheLastFilesRunLeavesIt) {
+    std::string registration = test::ReadBytes(test::TestData("tab/sheet_4pt.tab"));
+    std::string other = test::ReadBytes(test::TestData("tab/gdal_nwt_grc.tab"));
+    std::string failing = "!table\r\n(1,2) (3,4) Label \"1\"\r\n(1,2) (x,4) Label \"2\"\r\n";
+    job.DstExt = "tic";
+    options.Batch = true;
+    for (const std::string& last : {other, failing}) {
+        source.Write("a.tab", registration);
+        source.Write("b.tab", last);
+        fs::remove(job.TempFilePath);
+        RunPair(*FindPair("TAB", "tic"), job, options);
+        std::string leftByBatch = test::ReadBytes(job.TempFilePath);
+
+        ConversionJob single;
+        single.SrcPath = source.File("b.tab");
+        single.DstPath = destination.File("single.tic");
+        single.TempFilePath = destination.File("single.temp");
+        try {
+            RunPair(*FindPair("TAB", "tic"), single, {});
+        } catch (const ConversionError&) {
+        }
+        EXPECT_EQ(leftByBatch, test::ReadBytes(single.TempFilePath));
+        EXPECT_NE(leftByBatch, "");
+    }
+}
+
 // Two levels of sub-folders, a link back up, a link to a file, a file of
 // another type, and the destination folder inside the tree.
 TEST_F(Batch, RecursiveWalksByRelativePathWithoutLinksOrItsOwnOutputs) {
