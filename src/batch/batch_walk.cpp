@@ -1,10 +1,13 @@
 #include "batch/batch_walk.hpp"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
-#include <filesystem>
+#include <memory>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -15,23 +18,21 @@ namespace ketrova {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// One folder's names in a single buffer, each ended by NUL; a folder's
-// name carries a "/" before the NUL so that it sorts as its files' paths do.
+// One folder's names in a single buffer; a folder's name carries a "/" at
+// its end so that it sorts as its files' paths do.
 class PackedNames {
   public:
     void Add(std::string_view name, bool folder) {
-        starts_.push_back(buffer_.size());
+        starts_.push_back({static_cast<std::uint32_t>(buffer_.size()),
+                           static_cast<std::uint32_t>(name.size() + (folder ? 1 : 0))});
         buffer_ += name;
         if (folder) {
             buffer_ += '/';
         }
-        buffer_ += '\0';
     }
     void Sort() {
         std::sort(starts_.begin(), starts_.end(),
-                  [this](std::size_t a, std::size_t b) { return At(a) < At(b); });
+                  [this](const Name& a, const Name& b) { return At(a) < At(b); });
     }
     std::size_t Size() const { return starts_.size(); }
     std::string_view operator[](std::size_t i) const { return At(starts_[i]); }
@@ -66,11 +67,17 @@ class PackedNames {
     }
 
   private:
-    std::string_view At(std::size_t start) const {
-        return std::string_view(buffer_.c_str() + start);
+    // Where a name starts in the buffer, and its length: no name is
+    // measured again in the sorts.
+    struct Name {
+        std::uint32_t start;
+        std::uint32_t size;
+    };
+    std::string_view At(const Name& name) const {
+        return std::string_view(buffer_.data() + name.start, name.size);
     }
     std::string buffer_;
-    std::vector<std::size_t> starts_;
+    std::vector<Name> starts_;
 };
 
 bool EndsInCode(std::string_view name, std::string_view code) {
@@ -132,29 +139,76 @@ class Walker {
   private:
     bool List(const std::string& folder, PackedNames& names) {
         std::string path = root_ + folder;
-        std::error_code error;
-        fs::directory_iterator entries(path.empty() ? "." : path, error);
-        if (error) {
-            ConversionError failure(path, 0, "cannot list the folder: " + error.message());
-            if (folder.empty() || !visitor_.unlistable) {
-                throw failure;
-            }
-            visitor_.unlistable(failure);
-            return false;
+        // readdir's entry types spare a look at each file; a folder of
+        // 100,000 sources is listed twice a batch.
+        std::unique_ptr<DIR, int (*)(DIR*)> entries(::opendir(path.empty() ? "." : path.c_str()),
+                                                    ::closedir);
+        if (!entries) {
+            return Unlistable(folder, path, errno);
         }
-        for (const fs::directory_entry& entry : entries) {
-            std::error_code ignored;
-            std::string name = entry.path().filename().string();
-            if (recursive_ && entry.is_directory(ignored) && !entry.is_symlink(ignored)) {
-                if (!IsSkipped(path + name)) {
+        const int at = ::dirfd(entries.get());
+        for (;;) {
+            errno = 0;
+            const dirent* entry = ::readdir(entries.get());
+            if (entry == nullptr) {
+                if (errno != 0) {
+                    return Unlistable(folder, path, errno);
+                }
+                break;
+            }
+            std::string_view name = entry->d_name;
+            if (name == "." || name == "..") {
+                continue;
+            }
+            Kind kind = KindOf(at, entry);
+            if (recursive_ && kind == Kind::Folder) {
+                if (!IsSkipped(path + std::string(name))) {
                     names.Add(name, true);
                 }
-            } else if (EndsInCode(name, code_) && entry.is_regular_file(ignored)) {
+            } else if (EndsInCode(name, code_) && IsRegularFile(at, entry, kind)) {
                 names.Add(name, false);
             }
         }
         names.Sort();
         return true;
+    }
+
+    bool Unlistable(const std::string& folder, const std::string& path, int reason) {
+        ConversionError failure(
+            path, 0, "cannot list the folder: " + std::system_category().message(reason));
+        if (folder.empty() || !visitor_.unlistable) {
+            throw failure;
+        }
+        visitor_.unlistable(failure);
+        return false;
+    }
+
+    // A folder is a folder itself, never a link to one (the walk follows
+    // no links to folders); a file may be a link to a regular file.
+    enum class Kind { Folder, Regular, Link, Other };
+    static Kind KindOf(int at, const dirent* entry) {
+        unsigned char type = entry->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat info {};
+            if (::fstatat(at, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+                return Kind::Other;
+            }
+            type = S_ISDIR(info.st_mode)   ? DT_DIR
+                   : S_ISREG(info.st_mode) ? DT_REG
+                   : S_ISLNK(info.st_mode) ? DT_LNK
+                                           : DT_UNKNOWN;
+        }
+        return type == DT_DIR   ? Kind::Folder
+               : type == DT_REG ? Kind::Regular
+               : type == DT_LNK ? Kind::Link
+                                : Kind::Other;
+    }
+    static bool IsRegularFile(int at, const dirent* entry, Kind kind) {
+        if (kind != Kind::Link) {
+            return kind == Kind::Regular;
+        }
+        struct stat info {};
+        return ::fstatat(at, entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
     }
 
     bool IsSkipped(const std::string& path) const {
