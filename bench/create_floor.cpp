@@ -1,8 +1,8 @@
 // The kernel's floor for a batch's outputs: FILES small files made in one
 // folder on THREADS threads, each the way ketrova's writer makes a new
-// destination (a look at the name, an unnamed file in the folder, one
-// write, the name given by linkat through /proc), and nothing else: no
-// source read, no scratch file. Prints the seconds taken.
+// destination (an unnamed file in the folder, one write, the name given by
+// linkat), and nothing else: no source read, no scratch file. Prints the
+// seconds taken.
 // Usage: create_floor FOLDER FILES THREADS
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,17 +24,15 @@ constexpr char kTic[] =
 
 bool MakeOne(const std::string& folder, int index) {
     std::string path = folder + "/f" + std::to_string(index) + ".tic";
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0) {
-        return false;  // the folder must be new
-    }
-    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (fd < 0) {
         return false;
     }
     bool ok = ::write(fd, kTic, sizeof kTic - 1) == static_cast<ssize_t>(sizeof kTic - 1);
-    std::string self = "/proc/self/fd/" + std::to_string(fd);
-    ok = ok && ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    if (ok && ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) != 0) {
+        std::string self = "/proc/self/fd/" + std::to_string(fd);
+        ok = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    }
     return ::close(fd) == 0 && ok;
 }
 

@@ -52,6 +52,25 @@ bool CanNameUnnamedFiles() {
     return can;
 }
 
+// Gives an unnamed file a name: 0, or the errno of the failure. Linking
+// the descriptor itself (AT_EMPTY_PATH, open to its opener since Linux
+// 6.10) spares the walk through /proc that older kernels need.
+int LinkUnnamed(int fd, const std::string& path) {
+    static std::atomic<bool> direct{true};
+    if (direct.load(std::memory_order_relaxed)) {
+        if (::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) {
+            return 0;
+        }
+        if (errno != ENOENT && errno != EPERM && errno != EINVAL) {
+            return errno;
+        }
+        direct.store(false, std::memory_order_relaxed);
+    }
+    std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0
+                                                                                            : errno;
+}
+
 // A destination that is a symbolic link is replaced at its target, as
 // writing through the link always did. `missing`: nothing at all stands at
 // the path, so there is no old file to look at.
@@ -130,12 +149,9 @@ bool TextWriter::ReuseScratch() {
 
 int TextWriter::NameUnnamed(int fd, bool replaceWhenEmpty, const char*& what) {
     what = "cannot put the new file in place";
-    std::string self = "/proc/self/fd/" + std::to_string(fd);
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, finalPath_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-        return 0;
-    }
-    if (errno != EEXIST) {
-        return errno;
+    int linked = LinkUnnamed(fd, finalPath_);
+    if (linked != EEXIST) {
+        return linked;
     }
     // The name is taken: by an old file, a link, a folder or a device.
     bool missing = false;
@@ -143,7 +159,7 @@ int TextWriter::NameUnnamed(int fd, bool replaceWhenEmpty, const char*& what) {
     struct stat old {};
     if (::stat(target.c_str(), &old) != 0) {
         // A link to nothing, or a file gone meanwhile: the name is replaced.
-        return ReplaceByName(fd, self);
+        return ReplaceByName(fd);
     }
     if (S_ISDIR(old.st_mode)) {
         what = "cannot open for writing";
@@ -158,18 +174,18 @@ int TextWriter::NameUnnamed(int fd, bool replaceWhenEmpty, const char*& what) {
     // The replaced file keeps its permissions.
     (void)::fchmod(fd, old.st_mode & 07777);
     finalPath_ = target;
-    return ReplaceByName(fd, self);
+    return ReplaceByName(fd);
 }
 
-int TextWriter::ReplaceByName(int fd, const std::string& self) {
+int TextWriter::ReplaceByName(int fd) {
     for (unsigned attempt = 0; attempt <= 100; ++attempt) {
         std::string part = PartName(finalPath_, attempt);
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, part.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-            if (errno == EEXIST) {
+        if (int linked = LinkUnnamed(fd, part); linked != 0) {
+            if (linked == EEXIST) {
                 continue;
             }
-            if (errno != EXDEV) {
-                return errno;
+            if (linked != EXDEV) {
+                return linked;
             }
             // A link's target on another file system: the bytes are copied
             // into a new file beside it instead.

@@ -67,7 +67,7 @@ class TextWriter {
     bool ReuseScratch();
     // Each returns 0, or the errno of the failure (`what` names the step).
     int NameUnnamed(int fd, bool replaceWhenEmpty, const char*& what);
-    int ReplaceByName(int fd, const std::string& self);  // through a name beside finalPath_
+    int ReplaceByName(int fd);  // through a name beside finalPath_
     int CopyInto(int fd, const std::string& target, const char*& what);
     int CopyData(int from, int to);
     void Flush();
