@@ -56,7 +56,7 @@ struct FirstPass {
 };
 
 FirstPass Count(const ConversionJob& job, const ConversionOptions& options, std::string_view code,
-                const BatchRule& rule) {
+                const BatchRule& rule, WalkRootListing& root) {
     FirstPass pass;
     WalkVisitor visitor;
     // Into a destination folder that is missing or empty nothing can be
@@ -81,7 +81,7 @@ FirstPass Count(const ConversionJob& job, const ConversionOptions& options, std:
         }
     };
     visitor.unlistable = [](const ConversionError&) {};  // told in the second pass
-    WalkBatchTree(job.SrcDir, code, options.Recursive, job.DstDir, visitor);
+    WalkBatchTree(job.SrcDir, code, options.Recursive, job.DstDir, visitor, &root);
     return pass;
 }
 
@@ -182,7 +182,7 @@ class SecondPass {
           tally_(tally) {}
 
     template <class Hand>
-    void Walk(std::string_view code, bool recursive, Hand&& hand) {
+    void Walk(std::string_view code, bool recursive, WalkRootListing& root, Hand&& hand) {
         WalkVisitor visitor;
         visitor.enter = [this](const std::string&) { folders_.emplace_back(); };
         visitor.leave = [this](const std::string&) { folders_.pop_back(); };
@@ -201,7 +201,7 @@ class SecondPass {
             hand(Describe(folder, name, twinOf));
         };
         try {
-            WalkBatchTree(srcDir_, code, recursive, dstDir_, visitor);
+            WalkBatchTree(srcDir_, code, recursive, dstDir_, visitor, &root);
         } catch (const Stop&) {
         }
     }
@@ -301,7 +301,7 @@ class HoldScratchRows {
 // are held and never written.
 void RunOnWorkers(std::size_t workers, ConversionJob& job, const ConversionOptions& options,
                   std::string_view code, Conversion conversion, const BatchRule& rule,
-                  BatchTally& tally) {
+                  BatchTally& tally, WalkRootListing& root) {
     std::vector<std::unique_ptr<ConversionJob>> jobs;
     std::vector<std::unique_ptr<WorkerScratch>> scratches;
     std::vector<std::optional<std::string>> heldRows(workers);
@@ -317,7 +317,7 @@ void RunOnWorkers(std::size_t workers, ConversionJob& job, const ConversionOptio
         }
     }
     BatchPool pool(workers);
-    SecondPass(job, rule, tally).Walk(code, options.Recursive, [&](BatchFile file) {
+    SecondPass(job, rule, tally).Walk(code, options.Recursive, root, [&](BatchFile file) {
         pool.Push([&, file = std::move(file)](std::size_t worker) {
             if (!tally.Cancelled()) {
                 ConvertFile(*jobs[worker], options, conversion, rule, file, tally);
@@ -369,22 +369,26 @@ std::size_t BatchWorkers(const ConversionOptions& options, const BatchRule& rule
 
 BatchSummary RunBatch(ConversionJob& job, const ConversionOptions& options, std::string_view code,
                       Conversion conversion, const BatchRule& rule) {
-    FirstPass pass = Count(job, options, code, rule);
+    // The root is listed once: the second pass converts what the first
+    // counted and checked.
+    WalkRootListing root;
+    FirstPass pass = Count(job, options, code, rule, root);
     job.PrgBatch.value = 0;
     // The destination folder may be new (a --batch-dir or a folder typed in).
     MakeFolders(job.DstDir);
     BatchTally tally(job, rule, pass);
     std::size_t workers = BatchWorkers(options, rule, pass.visited);
     if (workers > 1) {
-        RunOnWorkers(workers, job, options, code, conversion, rule, tally);
+        RunOnWorkers(workers, job, options, code, conversion, rule, tally, root);
     } else {
         // One worker runs on the front end's own job, as a single
         // conversion does: what a file leaves in it, the next one sees.
         KeepDstDir kept(job);
         HoldScratchRows held(job);
-        SecondPass(job, rule, tally).Walk(code, options.Recursive, [&](const BatchFile& file) {
-            ConvertFile(job, options, conversion, rule, file, tally);
-        });
+        SecondPass(job, rule, tally)
+            .Walk(code, options.Recursive, root, [&](const BatchFile& file) {
+                ConvertFile(job, options, conversion, rule, file, tally);
+            });
     }
     return tally.Close();
 }

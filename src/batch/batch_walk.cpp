@@ -98,25 +98,51 @@ Identity IdentityOf(const std::string& path) {
     return {info.st_dev, info.st_ino, true};
 }
 
+using Twins = std::vector<std::pair<std::size_t, std::size_t>>;
+
+}  // namespace
+
+struct WalkRootListing::Names {
+    PackedNames names;
+    Twins twins;
+};
+
+WalkRootListing::WalkRootListing() = default;
+WalkRootListing::~WalkRootListing() = default;
+
+namespace {
+
 class Walker {
   public:
     Walker(const std::string& root, std::string_view code, bool recursive, const std::string& skip,
-           const WalkVisitor& visitor)
+           const WalkVisitor& visitor, WalkRootListing* kept)
         : root_(root),
           code_(code),
           recursive_(recursive),
           skip_(IdentityOf(skip)),
-          visitor_(visitor) {}
+          visitor_(visitor),
+          kept_(kept) {}
 
     void Walk(const std::string& folder) {
-        PackedNames names;
-        if (!List(folder, names)) {
-            return;
+        WalkRootListing::Names here;
+        WalkRootListing::Names* listing = &here;
+        if (folder.empty() && kept_ != nullptr && kept_->names) {
+            listing = kept_->names.get();
+        } else {
+            if (!List(folder, here.names)) {
+                return;
+            }
+            here.twins = here.names.Twins();
+            if (folder.empty() && kept_ != nullptr) {
+                kept_->names = std::make_unique<WalkRootListing::Names>(std::move(here));
+                listing = kept_->names.get();
+            }
         }
         if (visitor_.enter) {
             visitor_.enter(folder);
         }
-        std::vector<std::pair<std::size_t, std::size_t>> twins = names.Twins();
+        const PackedNames& names = listing->names;
+        const Twins& twins = listing->twins;
         auto twin = twins.begin();
         for (std::size_t i = 0; i < names.Size(); ++i) {
             std::string_view name = names[i];
@@ -139,8 +165,8 @@ class Walker {
   private:
     bool List(const std::string& folder, PackedNames& names) {
         std::string path = root_ + folder;
-        // readdir's entry types spare a look at each file; a folder of
-        // 100,000 sources is listed twice a batch.
+        // readdir's entry types spare a look at each file in a folder of
+        // 100,000 sources.
         std::unique_ptr<DIR, int (*)(DIR*)> entries(::opendir(path.empty() ? "." : path.c_str()),
                                                     ::closedir);
         if (!entries) {
@@ -224,13 +250,14 @@ class Walker {
     bool recursive_;
     Identity skip_;
     const WalkVisitor& visitor_;
+    WalkRootListing* kept_;
 };
 
 }  // namespace
 
 void WalkBatchTree(const std::string& root, std::string_view code, bool recursive,
-                   const std::string& skip, const WalkVisitor& visitor) {
-    Walker(root, code, recursive, skip, visitor).Walk("");
+                   const std::string& skip, const WalkVisitor& visitor, WalkRootListing* kept) {
+    Walker(root, code, recursive, skip, visitor, kept).Walk("");
 }
 
 }  // namespace ketrova

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,19 @@ struct WalkVisitor {
     std::function<void(const ConversionError& error)> unlistable;
 };
 
+// The sorted names of a walk's root folder, which the first walk given
+// it keeps for the next: a batch walks its tree twice (to count, then to
+// convert), and so lists its root once and converts the files it counted.
+struct WalkRootListing {
+    WalkRootListing();
+    ~WalkRootListing();
+    WalkRootListing(const WalkRootListing&) = delete;
+    WalkRootListing& operator=(const WalkRootListing&) = delete;
+
+    struct Names;
+    std::unique_ptr<Names> names;  // empty until a walk lists the root
+};
+
 // Walks `root` (ending with "/"), one folder at a time: only one folder's
 // matching names are held at each depth, packed, so a folder of a million
 // files costs a few dozen bytes a name. Files are those whose names end in
@@ -34,6 +48,7 @@ struct WalkVisitor {
 // batch's own destination, so that its outputs are not taken as sources).
 // The root that cannot be listed is a ConversionError.
 void WalkBatchTree(const std::string& root, std::string_view code, bool recursive,
-                   const std::string& skip, const WalkVisitor& visitor);
+                   const std::string& skip, const WalkVisitor& visitor,
+                   WalkRootListing* kept = nullptr);
 
 }  // namespace ketrova
