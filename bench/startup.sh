@@ -1,20 +1,32 @@
 #!/usr/bin/env bash
 # Start-up and the libraries each conversion loads. `ketrova --version`
-# beside `true`: three rounds of RUNS invocations each, the best round of
-# each, and the ratio. Then, for one conversion of each kind on the sample
+# beside `true`: RUNS runs of each in turn, the medians and their ratio,
+# three rounds; then the same from a shell loop and from perf stat. Then,
+# for one conversion of each kind on the sample
 # files, which of PROJ, GDAL, expat and libjpeg-turbo the dynamic loader
 # brought in (LD_DEBUG=files, no test build involved).
-# Usage: bench/startup.sh [RUNS]   (default 200)
+# Usage: bench/startup.sh [RUNS]   (default 500)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/default"
-runs=${1:-200}
+runs=${1:-500}
 cmake --build "$build" --target ketrova >/dev/null
 ketrova="$build/ketrova"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Microseconds for RUNS invocations of a command.
+# Each run of ketrova --version followed by one of /bin/true, RUNS times
+# (bench/spawn_pair.c, built here), so that both see the machine in the
+# same state; the medians and their ratio, three rounds.
+gcc -O2 -o "$work/spawn_pair" "$root/bench/spawn_pair.c"
+for round in 1 2 3; do
+    printf 'round %d: ' "$round"
+    "$work/spawn_pair" "$runs" "$ketrova" --version -- /bin/true
+done
+echo "(target: a ratio of at most 1.30)"
+
+# The same from the shell: RUNS invocations in a loop, the best of three
+# rounds of each (the shell's fork adds the same to both).
 batch_micros() {
     local start end
     start=$(date +%s%N)
@@ -29,12 +41,9 @@ for round in 1 2 3; do
     t=$(batch_micros /bin/true)
     if [ -z "$k_best" ] || [ "$k" -lt "$k_best" ]; then k_best=$k; fi
     if [ -z "$t_best" ] || [ "$t" -lt "$t_best" ]; then t_best=$t; fi
-    awk -v n="$round" -v k="$k" -v t="$t" -v r="$runs" 'BEGIN {
-        printf "round %d: ketrova --version %.0f us, true %.0f us a run, ratio %.2f\n",
-            n, k / r, t / r, k / t }'
 done
 awk -v k="$k_best" -v t="$t_best" -v r="$runs" 'BEGIN {
-    printf "best: ketrova --version %.0f us, true %.0f us a run: %.2f (target at most 1.30)\n",
+    printf "shell loop, best of three: ketrova --version %.0f us, true %.0f us a run: %.2f\n",
         k / r, t / r, k / t }'
 
 # perf stat, where it runs, counts the same without the shell's own forks,

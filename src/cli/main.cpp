@@ -53,10 +53,9 @@ int StartWindow(char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // `--version` alone is answered before the parser and its help text are
-    // built: scripts ask it often, and it should cost little more than a
-    // process start. Anything else (`--version` among other words too) goes
-    // through the parser as before.
+    // `--version` alone is answered before main (early_version.cpp), and
+    // here only where a loader did not run that; anything else (`--version`
+    // among other words too) goes through the parser.
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::cout << "ketrova " KETROVA_VERSION "\n";
         return 0;

@@ -78,6 +78,13 @@ expect 2 "" -- convert three.tic
 expect 2 "" -- convert three.tic x.rsf --no-such-option
 expect 2 "" -- convert three.tic x.tic --out-sys Nowhere
 "$KETROVA" --version | grep -qx 'ketrova 0.1.38' || fail "--version"
+# Answered before the parser, and the same through it; a version that
+# cannot be written is no success.
+[ "$("$KETROVA" --version)" = "$("$KETROVA" --version --version 2>/dev/null)" ] ||
+    fail "--version alone and through the parser differ"
+if [ -w /dev/full ]; then
+    "$KETROVA" --version >/dev/full 2>/dev/null && fail "--version into a full disk succeeded"
+fi
 "$KETROVA" --help | grep -q 'convert' || fail "--help"
 
 finish

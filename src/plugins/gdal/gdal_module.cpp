@@ -6,7 +6,10 @@
 #include <gdal.h>
 #include <ogr_srs_api.h>
 
+#include <exception>
 #include <memory>
+#include <string>
+#include <tuple>
 
 #include "plugins/gdal/gdal_handles.hpp"
 #include "plugins/gdal/gdal_outputs.hpp"
@@ -68,16 +71,37 @@ bool FitGeoTransform(const std::vector<GroundControlPoint>& points, double trans
     return true;
 }
 
+// No exception leaves the module: the program holds a C++ runtime of its
+// own (the command line links libstdc++ in), so a failure here, an
+// exhausted memory too, is told through the call's `error`.
+template <auto Function>
+struct Guarded;
+
+template <class Result, class... Args, Result (*Function)(Args...)>
+struct Guarded<Function> {
+    static Result Call(Args... args) noexcept {
+        std::string& error = std::get<sizeof...(Args) - 1>(std::tie(args...));
+        try {
+            return Function(args...);
+        } catch (const std::exception& failure) {
+            error = std::string("GDAL failed: ") + failure.what();
+        } catch (...) {
+            error = "GDAL failed";
+        }
+        return Result{};
+    }
+};
+
 const GdalPlugin kTable = {
     .version = kGdalPluginVersion,
-    .CoordSysToEsriWkt = CoordSysToEsriWkt,
-    .CoordSysToWkt = CoordSysToWkt,
-    .FitGeoTransform = FitGeoTransform,
+    .CoordSysToEsriWkt = Guarded<CoordSysToEsriWkt>::Call,
+    .CoordSysToWkt = Guarded<CoordSysToWkt>::Call,
+    .FitGeoTransform = Guarded<FitGeoTransform>::Call,
     // The destinations of today's tools.
-    .SystemToWkt = SystemToWkt,
-    .SystemToCoordSys = SystemToCoordSys,
-    .WriteLayer = WriteLayer,
-    .WriteGcpVrt = WriteGcpVrt,
+    .SystemToWkt = Guarded<SystemToWkt>::Call,
+    .SystemToCoordSys = Guarded<SystemToCoordSys>::Call,
+    .WriteLayer = Guarded<WriteLayer>::Call,
+    .WriteGcpVrt = Guarded<WriteGcpVrt>::Call,
 };
 
 }  // namespace
