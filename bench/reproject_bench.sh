@@ -3,7 +3,9 @@
 # reprojected into "Alb-Syb" by ketrova, beside cs2cs transforming the same
 # points with the same two definitions, and the reprojection's arithmetic
 # (ReprojectPairs per record through the GeoCalc layer, no files) beside
-# PROJ's own proj_trans_generic on those points, all in one run. Prints
+# PROJ's own proj_trans_generic on those points, and the whole run beside a
+# plain program that reads, converts in blocks and writes the same bytes,
+# all in one run. Prints
 # points per second, the ratios, and ketrova's peak memory at a tenth of the
 # records and at all of them (flat memory: the two agree). Then the same
 # points as EPSG:28412 into EPSG:32637 (Pulkovo 1942 to WGS 84 UTM 37N, a
@@ -14,7 +16,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build/default}"
 records="${2:-1000000}"
-for program in ketrova make_zone_tic reproject_layer; do
+for program in ketrova make_zone_tic reproject_layer reproject_reference; do
     [ -x "$build/$program" ] || { echo "build $build/$program first" >&2; exit 2; }
 done
 command -v cs2cs >/dev/null || { echo "cs2cs (proj-bin) is missing" >&2; exit 2; }
@@ -58,10 +60,36 @@ awk -v n="$points" -v k="$ketrova_seconds" -v c="$cs2cs_seconds" -v g="$generic_
     printf "ReprojectPairs, no files %7.2f s  %12.0f points/s\n", l, n / l
     printf "proj_trans_generic      %7.2f s  %12.0f points/s\n", g, n / g
     printf "ketrova faster than cs2cs: %.2f times (target: at least 3)\n", c / k
-    printf "ReprojectPairs / proj_trans_generic: %.2f (target: at most 1.5)\n", l / g
+    printf "ReprojectPairs / proj_trans_generic: %.2f\n", l / g
     printf "whole ketrova run / proj_trans_generic: %.2f (files read and written besides)\n", k / g
     printf "ketrova peak memory at a tenth of the records: %.1f MB, at all: %.1f MB\n", tm / 1024, km / 1024
 }'
+
+# The whole run beside its floor: a plain program that reads the same TIC,
+# converts it with proj_trans_generic a block at a time and writes the same
+# bytes (bench/reproject_reference.cpp). The bytes are compared first; then
+# three rounds of the two in turn, the best of each.
+against_reference() {  # LABEL SOURCE-DEF TARGET-DEF KETROVA-OPTION...
+    local label=$1 from=$2 to=$3
+    shift 3
+    "$build/reproject_reference" "$work/zone.tic" "$work/reference.tic" "$from" "$to" >/dev/null
+    "$build/ketrova" convert "$work/zone.tic" "$work/out.tic" "$@"
+    cmp -s "$work/reference.tic" "$work/out.tic" || {
+        echo "$label: ketrova and the reference wrote other bytes" >&2
+        exit 1
+    }
+    local k_best="" r_best="" k r
+    for round in 1 2 3; do
+        read -r k _ < <(measure "$build/ketrova" convert "$work/zone.tic" "$work/out.tic" "$@")
+        r=$("$build/reproject_reference" "$work/zone.tic" "$work/reference.tic" "$from" "$to")
+        k_best=$(awk -v a="$k_best" -v b="$k" 'BEGIN { print (a == "" || b < a) ? b : a }')
+        r_best=$(awk -v a="$r_best" -v b="$r" 'BEGIN { print (a == "" || b < a) ? b : a }')
+    done
+    awk -v label="$label" -v k="$k_best" -v r="$r_best" 'BEGIN {
+        printf "%s: ketrova %.2f s, the reference %.2f s (same bytes): %.2f (target: at most 1.4)\n",
+            label, k, r, k / r }'
+}
+against_reference "zone 12 to Alb-Syb" "$source_definition" "$target_definition" "${reproject[@]}"
 
 # Any two systems: codes, with a datum shift. cs2cs takes EPSG:28412's
 # northing first, as its definition states; ketrova the files' east first.
@@ -82,3 +110,4 @@ awk -v n="$points" -v k="$codes_seconds" -v c="$codes_cs2cs_seconds" \
     printf "proj_trans_generic      %7.2f s  %12.0f points/s\n", g, n / g
     printf "ReprojectPairs / proj_trans_generic: %.2f\n", l / g
 }'
+against_reference "EPSG:28412 to EPSG:32637" EPSG:28412 EPSG:32637 "${codes[@]}"

@@ -363,6 +363,53 @@ std::int32_t GeoCalc_CoordSysConvertXy(GeoCalcHandle source, const double* sourc
     return 1;
 }
 
+std::int32_t GeoCalc_CoordSysConvertXyMany(GeoCalcHandle source, GeoCalcHandle target,
+                                           double* pairs, std::size_t count, std::size_t& failed) {
+    failed = 0;
+    if (count == 0) {
+        return 1;
+    }
+    Slot* from = Objects().Find(source, Kind::System);
+    Slot* to = Objects().Find(target, Kind::System);
+    Connection* connection = from != nullptr ? Objects().Owner(*from) : nullptr;
+    if (to == nullptr || connection == nullptr || pairs == nullptr || to->owner != from->owner) {
+        // The one-pair call says why.
+        return GeoCalc_CoordSysConvertXy(source, pairs, target, pairs);
+    }
+    Transformation& transformation = TransformationFor(*connection, from->index, to->index);
+    if (transformation.operation == nullptr) {
+        connection->lastError = transformation.failure;
+        return 0;
+    }
+    const double fromMetres = UnitMetres(*connection, *from);
+    const double toMetres = UnitMetres(*connection, *to);
+    // Kept aside: a pair PROJ cannot convert must be left as it was.
+    std::vector<double> metres(pairs, pairs + 2 * count);
+    for (double& value : metres) {
+        value *= fromMetres;
+    }
+    PJ* operation = transformation.operation.get();
+    constexpr std::size_t kStride = 2 * sizeof(double);
+    Proj()->trans_generic(operation, PJ_FWD, metres.data(), kStride, count, metres.data() + 1,
+                          kStride, count, nullptr, 0, 0, nullptr, 0, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        double x = metres[2 * i];
+        double y = metres[2 * i + 1];
+        if (!std::isfinite(x) || !std::isfinite(y)) {
+            Proj()->errno_reset(operation);
+            // Converted again alone, for that pair's own reason.
+            if (GeoCalc_CoordSysConvertXy(source, pairs + 2 * i, target, pairs + 2 * i) == 0) {
+                failed = i;
+                return 0;
+            }
+            continue;
+        }
+        pairs[2 * i] = x / toMetres;
+        pairs[2 * i + 1] = y / toMetres;
+    }
+    return 1;
+}
+
 std::int32_t GeoCalc_ObjectRelease(GeoCalcHandle handle) {
     Slot* entry = Objects().FindAny(handle);
     if (entry == nullptr) {

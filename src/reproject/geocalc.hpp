@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -49,6 +50,14 @@ std::int32_t GeoCalc_CoordSysSetUnit(GeoCalcHandle system, GeoCalcHandle unit);
 // as it was and GeoCalcLastError of the source's connection says why.
 std::int32_t GeoCalc_CoordSysConvertXy(GeoCalcHandle source, const double* sourcePair,
                                        GeoCalcHandle target, double* targetPair);
+
+// Converts `count` pairs in place, X then Y each, as GeoCalc_CoordSysConvertXy
+// converts one, with one call into PROJ for them all. Non-zero when every
+// pair converted; else `failed` is the first pair that did not (the pairs
+// before it are converted, it and those after it as they were) and
+// GeoCalcLastError says why, as for that pair alone.
+std::int32_t GeoCalc_CoordSysConvertXyMany(GeoCalcHandle source, GeoCalcHandle target,
+                                           double* pairs, std::size_t count, std::size_t& failed);
 
 // Releases an object. Releasing a connection closes it with all that it
 // holds; objects read from it stop working.

@@ -74,20 +74,41 @@ std::string_view TargetShownName(const ConversionOptions& options) {
     return albers >= 0 ? TargetSystemName(albers) : std::string_view(options.OutputSystem);
 }
 
+namespace {
+
+ConversionError PairError(const ConversionJob& job, const ConversionOptions& options, double x,
+                          double y) {
+    return ConversionError(job.SrcPath, 0,
+                           "cannot reproject the point " + PairText(x, y) + " from " +
+                               QuoteForMessage(options.InputSystem) + " into " +
+                               QuoteForMessage(TargetShownName(options)) + ": " +
+                               GeoCalcLastError(job.GeoCalcDb));
+}
+
+}  // namespace
+
 void ConvertMapPair(const ConversionJob& job, const SystemObjects& systems,
                     const ConversionOptions& options, double& x, double& y) {
     // The layer takes a pair through one address, X before Y.
     const double source[2] = {x, y};
     double target[2] = {x, y};
     if (GeoCalc_CoordSysConvertXy(systems.Source(), source, systems.Target(), target) == 0) {
-        throw ConversionError(job.SrcPath, 0,
-                              "cannot reproject the point " + PairText(x, y) + " from " +
-                                  QuoteForMessage(options.InputSystem) + " into " +
-                                  QuoteForMessage(TargetShownName(options)) + ": " +
-                                  GeoCalcLastError(job.GeoCalcDb));
+        throw PairError(job, options, x, y);
     }
     x = target[0];
     y = target[1];
+}
+
+std::size_t ConvertMapPairs(const ConversionJob& job, const SystemObjects& systems,
+                            const ConversionOptions& options, double* pairs, std::size_t count,
+                            std::optional<ConversionError>& failure) {
+    std::size_t failed = 0;
+    if (GeoCalc_CoordSysConvertXyMany(systems.Source(), systems.Target(), pairs, count, failed) !=
+        0) {
+        return count;
+    }
+    failure = PairError(job, options, pairs[2 * failed], pairs[2 * failed + 1]);
+    return failed;
 }
 
 void CheckSystems(const ConversionJob& job, const ConversionOptions& options) {

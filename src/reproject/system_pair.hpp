@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,14 @@ std::string_view TargetShownName(const ConversionOptions& options);
 // both systems; the pair then keeps its value.
 void ConvertMapPair(const ConversionJob& job, const SystemObjects& systems,
                     const ConversionOptions& options, double& x, double& y);
+
+// Converts `count` map pairs in place (east then north each) with one call
+// into PROJ, as ConvertMapPair converts each: the number of pairs converted
+// before the first that did not (`count` when all did), and that pair's
+// error in `failure`; it and the pairs after it keep their values.
+std::size_t ConvertMapPairs(const ConversionJob& job, const SystemObjects& systems,
+                            const ConversionOptions& options, double* pairs, std::size_t count,
+                            std::optional<ConversionError>& failure);
 
 // Everything a conversion will need, tried once before any file is
 // touched, so that a system that does not serve is one clear error and

@@ -1,9 +1,12 @@
 #include "reproject/tic_tic.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/conversion_error.hpp"
 #include "formats/control_points.hpp"
@@ -100,27 +103,83 @@ void ConvertTicToTic(ConversionJob& job, const ConversionOptions& options) {
     CheckSystems(job, options);
     TextReader tic(job.SrcPath);
     TextWriter out(job.DstPath);
-    IntegerRecord record;
-    while (ReadIntegerRecord(tic, record, options)) {
-        job.ReprojSrcX1 = record.values[0];
-        job.ReprojSrcY1 = record.values[1];
-        job.ReprojSrcX2 = record.values[2];
-        job.ReprojSrcY2 = record.values[3];
-        try {
-            if (options.BothPairs) {
-                ReprojectPairs(job, options);
-            } else {
-                ReprojectMapPair(job, options);
+    // A block of records at a time, its pairs converted by one call into
+    // PROJ: a call a point cost more than the arithmetic. What is written
+    // is what a record at a time wrote, up to the first record that fails.
+    constexpr std::size_t kBlockRecords = 4096;
+    const std::size_t pairsPerRecord = options.BothPairs ? 2 : 1;
+    std::vector<IntegerRecord> records;
+    std::vector<double> pairs;
+    records.reserve(kBlockRecords);
+    pairs.reserve(kBlockRecords * 4);
+    for (bool more = true; more;) {
+        records.clear();
+        std::optional<ConversionError> unread;  // told after the records before it
+        IntegerRecord record;
+        while (records.size() < kBlockRecords) {
+            try {
+                if (!ReadIntegerRecord(tic, record, options)) {
+                    more = false;
+                    break;
+                }
+            } catch (const ConversionError& error) {
+                unread = error;
+                more = false;
+                break;
             }
-        } catch (const ConversionError& error) {
-            tic.Fail(record.line, error.Description());
+            records.push_back(record);
         }
-        // The image pair is a pixel position, not a place: a projection
-        // would make nonsense of it, so it is written as read.
-        if (options.BothPairs) {
-            WriteTicLine(out, job.ReprojDstX1, job.ReprojDstY1, job.ReprojDstX2, job.ReprojDstY2);
-        } else {
-            WriteTicLine(out, record.values[0], record.values[1], job.ReprojDstX2, job.ReprojDstY2);
+        pairs.clear();
+        for (const IntegerRecord& read : records) {
+            const std::size_t first = options.BothPairs ? 0 : 2;
+            pairs.insert(pairs.end(), read.values.begin() + first, read.values.end());
+        }
+        std::optional<ConversionError> failure;
+        std::size_t converted = 0;
+        if (!records.empty()) {
+            try {
+                SystemObjects systems(job, options);
+                converted =
+                    ConvertMapPairs(job, systems, options, pairs.data(), pairs.size() / 2, failure);
+            } catch (const ConversionError& error) {
+                failure = error;
+            }
+        }
+        const std::size_t whole = converted / pairsPerRecord;
+        for (std::size_t i = 0; i < whole; ++i) {
+            const double* to = &pairs[i * 2 * pairsPerRecord];
+            const IntegerRecord& read = records[i];
+            // The image pair is a pixel position, not a place: a projection
+            // would make nonsense of it, so it is written as read.
+            if (options.BothPairs) {
+                WriteTicLine(out, to[0], to[1], to[2], to[3]);
+            } else {
+                WriteTicLine(out, read.values[0], read.values[1], to[0], to[1]);
+            }
+        }
+        // The job's working values, as a record at a time left them: the
+        // last record read, and the last pairs converted.
+        if (!records.empty()) {
+            const IntegerRecord& read = records[std::min(whole, records.size() - 1)];
+            job.ReprojSrcX1 = read.values[0];
+            job.ReprojSrcY1 = read.values[1];
+            job.ReprojSrcX2 = read.values[2];
+            job.ReprojSrcY2 = read.values[3];
+        }
+        if (whole > 0) {
+            const double* last = &pairs[(whole - 1) * 2 * pairsPerRecord];
+            if (options.BothPairs) {
+                job.ReprojDstX1 = last[0];
+                job.ReprojDstY1 = last[1];
+            }
+            job.ReprojDstX2 = last[pairsPerRecord * 2 - 2];
+            job.ReprojDstY2 = last[pairsPerRecord * 2 - 1];
+        }
+        if (failure) {
+            tic.Fail(records[whole].line, failure->Description());
+        }
+        if (unread) {
+            throw *unread;
         }
     }
     out.Close();

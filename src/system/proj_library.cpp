@@ -21,6 +21,7 @@ LibraryBinding<ProjLibrary> Load() {
     handle.Bind("proj_is_crs", p.is_crs);
     handle.Bind("proj_destroy", p.destroy);
     handle.Bind("proj_trans", p.trans);
+    handle.Bind("proj_trans_generic", p.trans_generic);
     handle.Bind("proj_errno", p.errno_of);
     handle.Bind("proj_errno_reset", p.errno_reset);
     handle.Bind("proj_create_from_database", p.create_from_database);

@@ -23,6 +23,7 @@ struct ProjLibrary {
     decltype(&proj_is_crs) is_crs = nullptr;
     decltype(&proj_destroy) destroy = nullptr;
     decltype(&proj_trans) trans = nullptr;
+    decltype(&proj_trans_generic) trans_generic = nullptr;
     decltype(&proj_errno) errno_of = nullptr;
     decltype(&proj_errno_reset) errno_reset = nullptr;
     // For the .prj beside a band: a system from the EPSG registry or from a

@@ -330,6 +330,34 @@ TEST_F(TicToTic, ReprojectPairsLeavesTheResultsWhenAPairFails) {
     EXPECT_NEAR(job_.ReprojDstY2, 5780748.903646938, 1e-6);
 }
 
+// Records are converted in blocks: a failing record far into the file, or
+// a bad one after it, still stops the run at its own line, with every line
+// before it written as a record at a time writes it.
+TEST_F(TicToTic, AFailingRecordDeepInTheFileStopsAtItsLine) {
+    const std::string good = "12 14 12600000 6000000\r\n";
+    const std::string one = Convert(good);
+    for (bool bothPairs : {false, true}) {
+        options_.BothPairs = bothPairs;
+        const std::string line = Convert(good);
+        std::string tic;
+        for (int i = 0; i < 9000; ++i) {
+            tic += i == 8500 ? "12 14 42500000 0\r\n" : i == 8700 ? "12 14 x 0\r\n" : good;
+        }
+        ConversionError error = Failure(tic);
+        EXPECT_EQ(error.Line(), 8501) << error.what();
+        EXPECT_NE(error.Description().find("cannot reproject the point 42500000 0"),
+                  std::string::npos)
+            << error.what();
+        std::string expected;
+        for (int i = 0; i < 8500; ++i) {
+            expected += line;
+        }
+        EXPECT_EQ(ReadBytes(job_.DstPath), expected);
+    }
+    options_.BothPairs = false;
+    EXPECT_EQ(Convert(good), one);
+}
+
 TEST_F(TicToTic, EveryRecordReleasesWhatItRead) {
     // Objects left behind by a record would push new handles ever further
     // up the table: six for each of these records.
