@@ -6,7 +6,10 @@
 # the kernel's own floor for making that many small files in one folder on
 # one thread and on four (bench/create_floor.cpp, built here with g++ -O2
 # -march=native), which bounds what four workers can gain; and, where
-# strace runs, the system calls a file of ketrova and of cp.
+# strace runs, the system calls a file of ketrova and of cp. All of it twice:
+# in memory (/dev/shm, where the other benches work, so that the figures
+# are the program's and the kernel's, not the disk's) and on the disk (the
+# folder of $TMPDIR, or /tmp), where ext4's folder lock bounds the workers.
 # Usage: bench/batch_tab.sh [FILES]   (default 10000)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -18,9 +21,13 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 cmake --build "$build" --target ketrova >/dev/null
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+g++ -std=c++20 -O2 -march=native -pthread -o "$root/build/default/create_floor" \
+    "$root/bench/create_floor.cpp"
+
+measure_in() {  # PLACE LABEL: the whole comparison in a new folder under PLACE
+work=$(mktemp -d -p "$1")
 mkdir "$work/in"
+echo "$2 ($work):"
 sample="$root/samples/sheet1.tab"
 for ((i = 0; i < files; i++)); do
     cp "$sample" "$work/in/sheet$i.tab"
@@ -54,10 +61,9 @@ for round in 1 2 3; do
     copy_s=$(best "$copy_s" "$(seconds cp -r "$work/in" "$work/copy_$round")")
 done
 converted=$(find "$work/out1_1" -name '*.tic' | wc -l)
-g++ -std=c++20 -O2 -march=native -pthread -o "$work/create_floor" "$root/bench/create_floor.cpp"
 mkdir "$work/floor1" "$work/floor4"
-floor1_s=$("$work/create_floor" "$work/floor1" "$files" 1)
-floor4_s=$("$work/create_floor" "$work/floor4" "$files" 4)
+floor1_s=$("$build/create_floor" "$work/floor1" "$files" 1)
+floor4_s=$("$build/create_floor" "$work/floor4" "$files" 4)
 
 awk -v n="$files" -v one="$one_s" -v four="$four_s" -v c="$copy_s" -v made="$converted" 'BEGIN {
     printf "files: %d, converted: %d\n", n, made
@@ -71,6 +77,22 @@ awk -v one="$floor1_s" -v four="$floor4_s" 'BEGIN {
     printf "outputs alone (create_floor): 1 thread %.3f s, 4 threads %.3f s: %.2f times as fast\n",
         one, four, (four > 0 ? one / four : 0)
 }'
+
+rm -rf "$work"
+}
+
+cleanup() { [ -n "${work:-}" ] && rm -rf "$work"; }
+trap cleanup EXIT
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    measure_in /dev/shm "in memory"
+fi
+measure_in "${TMPDIR:-/tmp}" "on the disk"
+# The system calls, in a last folder on the disk.
+work=$(mktemp -d -p "${TMPDIR:-/tmp}")
+mkdir "$work/in"
+for ((i = 0; i < files; i++)); do
+    cp "$sample" "$work/in/sheet$i.tab"
+done
 
 # System calls a file, counted over the whole run and divided by the files
 # (the few of start-up and of the walk over the folder round away).

@@ -69,12 +69,26 @@ bool IsControlPointLine(std::string_view line) {
 // MapInfo writes a control point as "(X,Y) (px,py) Label "name","; the
 // two pairs joined into one list, the parentheses and the name dropped.
 std::string PointRowText(std::string_view line) {
-    std::string text(line);
-    ReplaceAll(text, " ", "");
-    ReplaceAll(text, "\t", "");
-    ReplaceAll(text, ")(", ",");
-    ReplaceAll(text, "(", "");
-    ReplaceAll(text, ")", "");
+    // One sweep for what was five replacements in turn: blanks and tabs
+    // out, then ")(" (blanks between them gone) a comma, then the other
+    // parentheses out.
+    std::string text;
+    text.reserve(line.size());
+    bool closed = false;  // a ")" held back: a "(" next makes it the comma
+    for (char c : line) {
+        if (c == ' ' || c == '\t') {
+            continue;
+        }
+        if (closed && c == '(') {
+            text += ',';
+            closed = false;
+            continue;
+        }
+        closed = c == ')';
+        if (c != '(' && c != ')') {
+            text += c;
+        }
+    }
     std::size_t label = text.find("Label");
     if (label != std::string::npos) {
         text.erase(label);
