@@ -117,6 +117,11 @@ class BatchTally {
         job_.Warn(message);
     }
     bool Cancelled() {
+        // Asked twice a file from every thread: without a listener nothing
+        // can cancel, and the lock is not taken.
+        if (!job_.BatchCancelled) {
+            return false;
+        }
         std::lock_guard lock(mutex_);
         if (!summary_.cancelled && job_.BatchCancelled && job_.BatchCancelled()) {
             summary_.cancelled = true;
