@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -89,12 +90,74 @@ void CopyCleanedNodes(const std::string& srcPath, ScratchFile& scratch) {
     copy.Close();
 }
 
+// The cleaned node lines as CopyCleanedNodes writes them, made a block at
+// a time as a reader asks for them: each block goes into the scratch copy
+// and is read from memory, not back from the file.
+class CleanedNodes {
+  public:
+    CleanedNodes(const std::string& srcPath, ScratchFile& scratch)
+        : source_(srcPath), copy_(scratch.Path(), TextWriter::Mode::Scratch) {
+        scratch.MarkCreated();
+        source_.DropHeader();
+    }
+
+    std::size_t Fill(char* buffer, std::size_t room) {
+        std::size_t used = 0;
+        while (used < room) {
+            if (at_ == pending_.size() && !NextLine()) {
+                break;
+            }
+            std::size_t count = std::min(room - used, pending_.size() - at_);
+            std::memcpy(buffer + used, pending_.data() + at_, count);
+            used += count;
+            at_ += count;
+        }
+        if (used == 0 && !closed_) {
+            closed_ = true;
+            copy_.Close();
+        }
+        return used;
+    }
+
+  private:
+    bool NextLine() {
+        std::string_view line;
+        if (done_ || !source_.Text().ReadLineView(line, storage_)) {
+            done_ = true;
+            return false;
+        }
+        std::string_view node = CleanNodeLine(line, cleaned_);
+        if (node.empty()) {
+            done_ = true;
+            return false;
+        }
+        copy_.PutLine(node);
+        pending_.assign(node).append("\r\n");
+        at_ = 0;
+        return true;
+    }
+
+    GridReader source_;
+    TextWriter copy_;
+    std::string storage_;
+    std::vector<char> cleaned_;
+    std::string pending_;
+    std::size_t at_ = 0;
+    bool done_ = false;
+    bool closed_ = false;
+};
+
 // Reads the scratch copy record by record. Its errors name the source and
 // the source's line: the copy is internal and line for line.
 class NodeCopyReader {
   public:
     NodeCopyReader(const std::string& copyPath, const std::string& srcPath)
         : copy_(copyPath), srcPath_(srcPath) {}
+    // The copy as it is made, under the copy's name.
+    NodeCopyReader(const std::string& copyPath, const std::string& srcPath, CleanedNodes& nodes)
+        : copy_(copyPath,
+                [&nodes](char* buffer, std::size_t room) { return nodes.Fill(buffer, room); }),
+          srcPath_(srcPath) {}
 
     bool Next(GridRecord& record) {
         if (copy_.AtEnd()) {
@@ -169,8 +232,9 @@ void WriteInvertedTicLines(const ScratchFile& scratch, const ConversionJob& job)
 // Rows as they stand: the columns are checked in the same pass that writes
 // the lines, and an error drops what was written, as if it had been found
 // before the first line.
-void WriteTicLines(const ScratchFile& scratch, const ConversionJob& job) {
-    NodeCopyReader nodes(scratch.Path(), job.SrcPath);
+void WriteTicLines(ScratchFile& scratch, const ConversionJob& job) {
+    CleanedNodes cleaned(job.SrcPath, scratch);
+    NodeCopyReader nodes(scratch.Path(), job.SrcPath, cleaned);
     TextWriter tic(job.DstPath);
     GridRecord record;
     std::int64_t largest = 0;
@@ -306,8 +370,8 @@ bool GridSizeAccepted(std::string_view gridSizeText) {
 
 void ConvertGgtToTic(ConversionJob& job, const ConversionOptions& options) {
     ScratchFile scratch(job.TempFilePath);
-    CopyCleanedNodes(job.SrcPath, scratch);
     if (options.Invert) {
+        CopyCleanedNodes(job.SrcPath, scratch);
         WriteInvertedTicLines(scratch, job);
     } else {
         WriteTicLines(scratch, job);

@@ -61,6 +61,11 @@ TextReader::TextReader(std::string path) : path_(std::move(path)) {
     buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
 }
 
+TextReader::TextReader(std::string path, Feed feed)
+    : path_(std::move(path)),
+      feed_(std::move(feed)),
+      buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
+
 TextReader::~TextReader() {
     if (fd_ >= 0) {
         ::close(fd_);
@@ -68,6 +73,17 @@ TextReader::~TextReader() {
 }
 
 bool TextReader::Fill() {
+    if (feed_) {
+        // At the end the buffer keeps the last bytes, as after a read.
+        std::size_t count = feed_(buffer_.get(), kBufferSize);
+        if (count == 0) {
+            return false;
+        }
+        pos_ = 0;
+        end_ = count;
+        offset_ += count;
+        return true;
+    }
     for (;;) {
         ssize_t count = ::read(fd_, buffer_.get(), kBufferSize);
         if (count > 0) {
@@ -97,6 +113,9 @@ bool TextReader::Fill() {
 }
 
 void TextReader::Rewind() {
+    if (feed_) {
+        throw ReadFailure(path_, 0, "cannot read again: the text was made as it was read");
+    }
     if (::lseek(fd_, 0, SEEK_SET) != 0) {
         throw ReadFailure(path_, 0, SystemReason("cannot read", errno));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +39,11 @@ struct AnyField {
 class TextReader {
   public:
     explicit TextReader(std::string path);
+    // Text made as it is read, named `path` in errors: `feed` fills at most
+    // `room` bytes at `buffer` and returns how many, 0 at the end. Such a
+    // reader cannot Rewind.
+    using Feed = std::function<std::size_t(char* buffer, std::size_t room)>;
+    TextReader(std::string path, Feed feed);
     ~TextReader();
     TextReader(const TextReader&) = delete;
     TextReader& operator=(const TextReader&) = delete;
@@ -113,6 +119,7 @@ class TextReader {
 
     std::string path_;
     int fd_ = -1;
+    Feed feed_;
     std::unique_ptr<char[]> buffer_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;

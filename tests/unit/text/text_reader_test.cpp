@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -47,6 +48,38 @@ TEST(WholeLines, CrLfSplitAcrossTheReadBuffer) {
     EXPECT_EQ(Lines(longLine + "\r\nnext"), (LineList{longLine, "next"}));
     std::string veryLong(200 * 1024, 'y');
     EXPECT_EQ(Lines(veryLong + "\n"), LineList{veryLong});
+}
+
+// Text made as it is read gives what the same bytes in a file give: the
+// numbers, the lines, and the line of an end met inside a record, however
+// the feed cuts the text.
+TEST(FedText, ReadsAsTheSameFileWould) {
+    auto numbersAndEnd = [](TextReader& reader) {
+        std::vector<double> numbers;
+        try {
+            for (;;) {
+                numbers.push_back(reader.ReadNumber());
+            }
+        } catch (const ConversionError& error) {
+            return std::make_pair(numbers, error.Line());
+        }
+    };
+    for (std::string text : {std::string("1 2\r\n3,4\r\n\r\n  5\r\n"), std::string("1 2\r\n3 4"),
+                             std::string(70000, ' ') + "7\r\n8"}) {
+        TempDir dir;
+        TextReader file(dir.Write("in.txt", text));
+        auto expected = numbersAndEnd(file);
+        for (std::size_t piece : {std::size_t{1}, std::size_t{3}, std::size_t{1} << 20}) {
+            std::size_t at = 0;
+            TextReader fed("in.txt", [&](char* buffer, std::size_t room) {
+                std::size_t count = std::min({piece, room, text.size() - at});
+                std::copy_n(text.data() + at, count, buffer);
+                at += count;
+                return count;
+            });
+            EXPECT_EQ(numbersAndEnd(fed), expected) << piece;
+        }
+    }
 }
 
 TEST(FreeFields, NumbersEndAtBlanksCommasAndLineEnds) {
