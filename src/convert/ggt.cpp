@@ -44,11 +44,10 @@ std::optional<std::int64_t> BandCount(std::string_view gridSizeText) {
 // as ceil(k / 2), so three leave ceil(k / 8); done here in one sweep into
 // `out`, without a branch on the blank runs that fill a grid line (a run
 // of more than eight is rare).
-std::string_view CleanNodeLine(std::string_view line, std::vector<char>& out) {
-    if (out.size() < line.size() + 1) {
-        out.resize(line.size() + 1);
-    }
-    char* o = out.data();
+// Writes the cleaned line at `out`, which has room for the line and one
+// byte more, and returns its length (never more than the line's).
+std::size_t CleanNodeLineInto(std::string_view line, char* out) {
+    char* o = out;
     std::size_t blanks = 0;
     for (char c : line) {
         if (c == '+' || c == '\t') [[unlikely]] {
@@ -69,7 +68,14 @@ std::string_view CleanNodeLine(std::string_view line, std::vector<char>& out) {
     std::size_t kept = (blanks + 7) / 8;
     std::fill(o, o + kept, ' ');
     o += kept;
-    return {out.data(), static_cast<std::size_t>(o - out.data())};
+    return static_cast<std::size_t>(o - out);
+}
+
+std::string_view CleanNodeLine(std::string_view line, std::vector<char>& out) {
+    if (out.size() < line.size() + 1) {
+        out.resize(line.size() + 1);
+    }
+    return {out.data(), CleanNodeLineInto(line, out.data())};
 }
 
 void CopyCleanedNodes(const std::string& srcPath, ScratchFile& scratch) {
@@ -102,16 +108,37 @@ class CleanedNodes {
     }
 
     std::size_t Fill(char* buffer, std::size_t room) {
-        std::size_t used = 0;
-        while (used < room) {
-            if (at_ == pending_.size() && !NextLine()) {
+        std::size_t used = Pending(buffer, room);
+        while (used < room && !done_) {
+            std::string_view line;
+            if (!source_.Text().ReadLineView(line, storage_)) {
+                done_ = true;
                 break;
             }
-            std::size_t count = std::min(room - used, pending_.size() - at_);
-            std::memcpy(buffer + used, pending_.data() + at_, count);
-            used += count;
-            at_ += count;
+            std::string_view node;
+            // Cleaned straight into the buffer where it fits, line end too.
+            const bool fits = room - used >= line.size() + 2;
+            if (fits) {
+                node = {buffer + used, CleanNodeLineInto(line, buffer + used)};
+            } else {
+                node = CleanNodeLine(line, cleaned_);
+            }
+            if (node.empty()) {
+                done_ = true;
+                break;
+            }
+            if (fits) {
+                buffer[used + node.size()] = '\r';
+                buffer[used + node.size() + 1] = '\n';
+                used += node.size() + 2;
+            } else {
+                pending_.assign(node).append("\r\n");
+                at_ = 0;
+                used += Pending(buffer + used, room - used);
+            }
         }
+        // The scratch copy gets the same bytes, a block at a time.
+        copy_.Put(std::string_view(buffer, used));
         if (used == 0 && !closed_) {
             closed_ = true;
             copy_.Close();
@@ -120,21 +147,12 @@ class CleanedNodes {
     }
 
   private:
-    bool NextLine() {
-        std::string_view line;
-        if (done_ || !source_.Text().ReadLineView(line, storage_)) {
-            done_ = true;
-            return false;
-        }
-        std::string_view node = CleanNodeLine(line, cleaned_);
-        if (node.empty()) {
-            done_ = true;
-            return false;
-        }
-        copy_.PutLine(node);
-        pending_.assign(node).append("\r\n");
-        at_ = 0;
-        return true;
+    // What is left of a line that did not fit the last buffer.
+    std::size_t Pending(char* buffer, std::size_t room) {
+        std::size_t count = std::min(room, pending_.size() - at_);
+        std::memcpy(buffer, pending_.data() + at_, count);
+        at_ += count;
+        return count;
     }
 
     GridReader source_;

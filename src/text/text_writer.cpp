@@ -398,7 +398,8 @@ char* TextWriter::Room(std::size_t size) {
 }
 
 TextWriter& TextWriter::Put(std::string_view text) {
-    if (text.size() > kBufferSize) {
+    // A buffer's worth or more goes out as it is, without a copy.
+    if (text.size() >= kBufferSize) {
         Flush();
         WriteAll(text.data(), text.size());
         return *this;
