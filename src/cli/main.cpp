@@ -53,13 +53,8 @@ int StartWindow(char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // `--version` alone is answered before main (early_version.cpp), and
-    // here only where a loader did not run that; anything else (`--version`
-    // among other words too) goes through the parser.
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::cout << "ketrova " KETROVA_VERSION "\n";
-        return 0;
-    }
+    // `--version` alone is answered before main (early_version.cpp); among
+    // other words it goes through the parser.
     CLI::App app{"Ketrova converts the files that tie images to maps.", "ketrova"};
     app.set_version_flag("--version", "ketrova " KETROVA_VERSION);
     app.require_subcommand(1);

@@ -43,9 +43,8 @@ std::optional<std::int64_t> BandCount(std::string_view gridSizeText) {
 // into one, as the grids' writers expect. A pass leaves a run of k blanks
 // as ceil(k / 2), so three leave ceil(k / 8); done here in one sweep into
 // `out`, without a branch on the blank runs that fill a grid line (a run
-// of more than eight is rare).
-// Writes the cleaned line at `out`, which has room for the line and one
-// byte more, and returns its length (never more than the line's).
+// of more than eight is rare). `out` has room for the line and one byte
+// more; the length written is returned, never more than the line's.
 std::size_t CleanNodeLineInto(std::string_view line, char* out) {
     char* o = out;
     std::size_t blanks = 0;
@@ -78,27 +77,10 @@ std::string_view CleanNodeLine(std::string_view line, std::vector<char>& out) {
     return {out.data(), CleanNodeLineInto(line, out.data())};
 }
 
-void CopyCleanedNodes(const std::string& srcPath, ScratchFile& scratch) {
-    GridReader source(srcPath);
-    TextWriter copy(scratch.Path(), TextWriter::Mode::Scratch);
-    scratch.MarkCreated();
-    source.DropHeader();
-    std::string_view line;
-    std::string storage;
-    std::vector<char> cleaned;
-    while (source.Text().ReadLineView(line, storage)) {
-        std::string_view node = CleanNodeLine(line, cleaned);
-        if (node.empty()) {
-            break;
-        }
-        copy.PutLine(node);
-    }
-    copy.Close();
-}
-
-// The cleaned node lines as CopyCleanedNodes writes them, made a block at
-// a time as a reader asks for them: each block goes into the scratch copy
-// and is read from memory, not back from the file.
+// The cleaned node lines of the source's copy, made a block at a time as a
+// reader asks for them, each block put into the scratch copy as well: what
+// reads them reads from memory, not back from the file. The copy ends at
+// the first line that cleans to nothing.
 class CleanedNodes {
   public:
     CleanedNodes(const std::string& srcPath, ScratchFile& scratch)
@@ -164,6 +146,15 @@ class CleanedNodes {
     bool done_ = false;
     bool closed_ = false;
 };
+
+// The whole copy made first, for the conversions that read it more than
+// once.
+void CopyCleanedNodes(const std::string& srcPath, ScratchFile& scratch) {
+    CleanedNodes nodes(srcPath, scratch);
+    std::vector<char> block(64 * 1024);
+    while (nodes.Fill(block.data(), block.size()) > 0) {
+    }
+}
 
 // Reads the scratch copy record by record. Its errors name the source and
 // the source's line: the copy is internal and line for line.

@@ -324,42 +324,62 @@ std::int32_t GeoCalc_CoordSysSetUnit(GeoCalcHandle system, GeoCalcHandle unit) {
     return 1;
 }
 
-std::int32_t GeoCalc_CoordSysConvertXy(GeoCalcHandle source, const double* sourcePair,
-                                       GeoCalcHandle target, double* targetPair) {
+namespace {
+
+// What a conversion from one system into another needs; `operation` null
+// when there is none, the connection's last error then saying why where
+// it has one.
+struct ConversionEnds {
+    Connection* connection = nullptr;
+    PJ* operation = nullptr;
+    double fromMetres = 1;
+    double toMetres = 1;
+};
+
+ConversionEnds EndsOf(GeoCalcHandle source, GeoCalcHandle target) {
+    ConversionEnds ends;
     Slot* from = Objects().Find(source, Kind::System);
     Slot* to = Objects().Find(target, Kind::System);
-    if (from == nullptr || to == nullptr || sourcePair == nullptr || targetPair == nullptr) {
-        return 0;
-    }
-    Connection* connection = Objects().Owner(*from);
-    if (connection == nullptr) {
-        return 0;
+    ends.connection = from != nullptr ? Objects().Owner(*from) : nullptr;
+    if (to == nullptr || ends.connection == nullptr) {
+        return ends;
     }
     if (to->owner != from->owner) {
-        connection->lastError = "the two systems belong to different connections";
-        return 0;
+        ends.connection->lastError = "the two systems belong to different connections";
+        return ends;
     }
-    Transformation& transformation = TransformationFor(*connection, from->index, to->index);
+    Transformation& transformation = TransformationFor(*ends.connection, from->index, to->index);
     if (transformation.operation == nullptr) {
-        connection->lastError = transformation.failure;
+        ends.connection->lastError = transformation.failure;
+        return ends;
+    }
+    ends.operation = transformation.operation.get();
+    ends.fromMetres = UnitMetres(*ends.connection, *from);
+    ends.toMetres = UnitMetres(*ends.connection, *to);
+    return ends;
+}
+
+}  // namespace
+
+std::int32_t GeoCalc_CoordSysConvertXy(GeoCalcHandle source, const double* sourcePair,
+                                       GeoCalcHandle target, double* targetPair) {
+    ConversionEnds ends = EndsOf(source, target);
+    if (ends.operation == nullptr || sourcePair == nullptr || targetPair == nullptr) {
         return 0;
     }
-    double fromMetres = UnitMetres(*connection, *from);
     PJ_COORD point{};
-    point.xy.x = sourcePair[0] * fromMetres;
-    point.xy.y = sourcePair[1] * fromMetres;
-    PJ* operation = transformation.operation.get();
-    point = Proj()->trans(operation, PJ_FWD, point);
+    point.xy.x = sourcePair[0] * ends.fromMetres;
+    point.xy.y = sourcePair[1] * ends.fromMetres;
+    point = Proj()->trans(ends.operation, PJ_FWD, point);
     if (!std::isfinite(point.xy.x) || !std::isfinite(point.xy.y)) {
-        int error = Proj()->errno_of(operation);
-        Proj()->errno_reset(operation);
-        connection->lastError = error != 0 ? ProjReason(*connection, error)
-                                           : "the point has no image in the target system";
+        int error = Proj()->errno_of(ends.operation);
+        Proj()->errno_reset(ends.operation);
+        ends.connection->lastError = error != 0 ? ProjReason(*ends.connection, error)
+                                                : "the point has no image in the target system";
         return 0;
     }
-    double toMetres = UnitMetres(*connection, *to);
-    targetPair[0] = point.xy.x / toMetres;
-    targetPair[1] = point.xy.y / toMetres;
+    targetPair[0] = point.xy.x / ends.toMetres;
+    targetPair[1] = point.xy.y / ends.toMetres;
     return 1;
 }
 
@@ -369,26 +389,16 @@ std::int32_t GeoCalc_CoordSysConvertXyMany(GeoCalcHandle source, GeoCalcHandle t
     if (count == 0) {
         return 1;
     }
-    Slot* from = Objects().Find(source, Kind::System);
-    Slot* to = Objects().Find(target, Kind::System);
-    Connection* connection = from != nullptr ? Objects().Owner(*from) : nullptr;
-    if (to == nullptr || connection == nullptr || pairs == nullptr || to->owner != from->owner) {
-        // The one-pair call says why.
-        return GeoCalc_CoordSysConvertXy(source, pairs, target, pairs);
-    }
-    Transformation& transformation = TransformationFor(*connection, from->index, to->index);
-    if (transformation.operation == nullptr) {
-        connection->lastError = transformation.failure;
+    ConversionEnds ends = EndsOf(source, target);
+    if (ends.operation == nullptr || pairs == nullptr) {
         return 0;
     }
-    const double fromMetres = UnitMetres(*connection, *from);
-    const double toMetres = UnitMetres(*connection, *to);
     // Kept aside: a pair PROJ cannot convert must be left as it was.
     std::vector<double> metres(pairs, pairs + 2 * count);
     for (double& value : metres) {
-        value *= fromMetres;
+        value *= ends.fromMetres;
     }
-    PJ* operation = transformation.operation.get();
+    PJ* operation = ends.operation;
     constexpr std::size_t kStride = 2 * sizeof(double);
     Proj()->trans_generic(operation, PJ_FWD, metres.data(), kStride, count, metres.data() + 1,
                           kStride, count, nullptr, 0, 0, nullptr, 0, 0);
@@ -404,8 +414,8 @@ std::int32_t GeoCalc_CoordSysConvertXyMany(GeoCalcHandle source, GeoCalcHandle t
             }
             continue;
         }
-        pairs[2 * i] = x / toMetres;
-        pairs[2 * i + 1] = y / toMetres;
+        pairs[2 * i] = x / ends.toMetres;
+        pairs[2 * i + 1] = y / ends.toMetres;
     }
     return 1;
 }

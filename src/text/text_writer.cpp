@@ -52,6 +52,23 @@ bool CanNameUnnamedFiles() {
     return can;
 }
 
+// Writes all of `data` to `fd`: 0, or the errno of the failure.
+int WriteWhole(int fd, const char* data, std::size_t size, std::uint64_t& written) {
+    while (size > 0) {
+        ssize_t count = ::write(fd, data, size);
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        data += count;
+        size -= static_cast<std::size_t>(count);
+        written += static_cast<std::uint64_t>(count);
+    }
+    return 0;
+}
+
 // Gives an unnamed file a name: 0, or the errno of the failure. Linking
 // the descriptor itself (AT_EMPTY_PATH, open to its opener since Linux
 // 6.10) spares the walk through /proc that older kernels need.
@@ -249,15 +266,10 @@ int TextWriter::CopyData(int from, int to) {
             return 0;
         }
         at += count;
-        for (ssize_t done = 0; done < count;) {
-            ssize_t step = ::write(to, buffer + done, static_cast<std::size_t>(count - done));
-            if (step < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                return errno;
-            }
-            done += step;
+        std::uint64_t copied = 0;
+        if (int reason = WriteWhole(to, buffer, static_cast<std::size_t>(count), copied);
+            reason != 0) {
+            return reason;
         }
     }
 }
@@ -369,18 +381,9 @@ void TextWriter::Finish(bool keep, bool report, bool replaceWhenEmpty) {
 }
 
 void TextWriter::WriteAll(const char* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t count = ::write(fd_, data, size);
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            failed_ = true;
-            throw ConversionError(path_, 0, SystemReason("cannot write", errno));
-        }
-        data += count;
-        size -= static_cast<std::size_t>(count);
-        written_ += static_cast<std::uint64_t>(count);
+    if (int reason = WriteWhole(fd_, data, size, written_); reason != 0) {
+        failed_ = true;
+        throw ConversionError(path_, 0, SystemReason("cannot write", reason));
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// What both halves of the GDAL module share: GDAL's last message, and
-// owners of the objects its C interface hands out.
+// What both halves of the GDAL module share: GDAL's last message, owners
+// of the objects its C interface hands out, and control points as it
+// takes them.
 
 #include <cpl_conv.h>
 #include <cpl_error.h>
@@ -10,6 +11,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "system/gdal_plugin.hpp"
 
 namespace ketrova::gdal {
 
@@ -40,6 +44,22 @@ inline std::string ExportWkt(void* srs, const char* const* options, std::string&
     char* text = nullptr;
     bool made = OSRExportToWktEx(srs, &text, options) == OGRERR_NONE;
     return TakeText(made, text, "GDAL cannot write the system as WKT", error);
+}
+
+// The points as GDAL takes them; the ids point into `points`, which must
+// outlive the result.
+inline std::vector<GDAL_GCP> GcpsOf(const std::vector<GroundControlPoint>& points) {
+    std::vector<GDAL_GCP> gcps(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        gcps[i].pszId = const_cast<char*>(points[i].id.c_str());
+        gcps[i].pszInfo = const_cast<char*>("");
+        gcps[i].dfGCPPixel = points[i].pixel;
+        gcps[i].dfGCPLine = points[i].line;
+        gcps[i].dfGCPX = points[i].x;
+        gcps[i].dfGCPY = points[i].y;
+        gcps[i].dfGCPZ = 0;
+    }
+    return gcps;
 }
 
 }  // namespace ketrova::gdal

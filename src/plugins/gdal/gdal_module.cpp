@@ -54,16 +54,7 @@ std::string CoordSysToWkt(const std::string& coordSys, std::string& error) {
 
 bool FitGeoTransform(const std::vector<GroundControlPoint>& points, double transform[6],
                      std::string& error) {
-    std::vector<GDAL_GCP> gcps(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        gcps[i].pszId = const_cast<char*>(points[i].id.c_str());
-        gcps[i].pszInfo = const_cast<char*>("");
-        gcps[i].dfGCPPixel = points[i].pixel;
-        gcps[i].dfGCPLine = points[i].line;
-        gcps[i].dfGCPX = points[i].x;
-        gcps[i].dfGCPY = points[i].y;
-        gcps[i].dfGCPZ = 0;
-    }
+    std::vector<GDAL_GCP> gcps = gdal::GcpsOf(points);
     if (!GDALGCPsToGeoTransform(static_cast<int>(gcps.size()), gcps.data(), transform, TRUE)) {
         error = "the control points give no affine fit (fewer than three, or on one line)";
         return false;

@@ -221,16 +221,7 @@ bool WriteGcpVrt(const std::string& imagePath, const std::vector<GroundControlPo
             return false;
         }
     }
-    std::vector<GDAL_GCP> gcps(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        gcps[i].pszId = const_cast<char*>(points[i].id.c_str());
-        gcps[i].pszInfo = const_cast<char*>("");
-        gcps[i].dfGCPPixel = points[i].pixel;
-        gcps[i].dfGCPLine = points[i].line;
-        gcps[i].dfGCPX = points[i].x;
-        gcps[i].dfGCPY = points[i].y;
-        gcps[i].dfGCPZ = 0;
-    }
+    std::vector<GDAL_GCP> gcps = gdal::GcpsOf(points);
     if (GDALSetGCPs(vrt.get(), static_cast<int>(gcps.size()), gcps.data(), wkt.c_str()) !=
         CE_None) {
         error = LastError("GDAL cannot set the control points");
