@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "app/pair_table.hpp"
-#include "convert/control_point_outputs.hpp"
+#include "app/registration_conversions.hpp"
 
 namespace ketrova::pair_rows {
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/pair_rows.hpp"
+#include "app/registration_conversions.hpp"
 #include "convert/footprint_layer.hpp"
 #include "convert/ggt.hpp"
 #include "convert/glcf.hpp"
@@ -11,13 +12,12 @@
 #include "convert/lnd.hpp"
 #include "convert/met.hpp"
 #include "convert/rsf_poly.hpp"
-#include "convert/rsf_world.hpp"
 #include "convert/tab.hpp"
 #include "convert/tic_rsf.hpp"
+#include "reproject/crs_pair.hpp"
 #include "reproject/points_points.hpp"
 #include "reproject/poly_poly.hpp"
 #include "reproject/rsf_rsf.hpp"
-#include "reproject/system_pair.hpp"
 #include "reproject/tab_tab.hpp"
 #include "reproject/tic_tic.hpp"
 #include "text/text_case.hpp"
@@ -95,7 +95,7 @@ const auto kPairTable = std::to_array<PairRow>({
      .caption = kTicCaption,
      .filter = " Image Transformer TIC (*.tic) |*.tic|",
      .help = "map pair reprojected (--both-pairs: the image pair too)",
-     .refusal = SystemsRefusal,
+     .refusal = CrsPairRefusal,
      .noScratch = true},
     // An RSF into an RSF is a reprojection: a copy would be no conversion.
     {.source = "RSF",
@@ -107,7 +107,7 @@ const auto kPairTable = std::to_array<PairRow>({
      .caption = kRsfCaption,
      .filter = kRsfEntry,
      .help = "map Y and X reprojected",
-     .refusal = SystemsRefusal,
+     .refusal = CrsPairRefusal,
      .noScratch = true},
     {.source = "POLY",
      .test = Exactly,
@@ -118,7 +118,7 @@ const auto kPairTable = std::to_array<PairRow>({
      .caption = kPolyCaption,
      .filter = kPolyEntry,
      .help = "every vertex reprojected",
-     .refusal = SystemsRefusal},
+     .refusal = CrsPairRefusal},
     // Footprints: before the LND row, which takes every other name.
     KETROVA_FOOTPRINT_ROWS("LND", ConvertLndToFootprint, true),
     {.source = "LND",
@@ -207,7 +207,7 @@ const auto kPairTable = std::to_array<PairRow>({
      .caption = "Mapinfo reference file (TAB)",
      .filter = "Mapinfo reference file (*.tab)|*.tab|",
      .help = "the points' map pairs reprojected",
-     .refusal = SystemsRefusal},
+     .refusal = CrsPairRefusal},
     {.source = "MET",
      .test = Exactly,
      .code = "rsf",
@@ -315,7 +315,7 @@ const auto kPairTable = std::to_array<PairRow>({
      .caption = kPointsCaption,
      .filter = kPointsEntry,
      .help = "map X and Y reprojected",
-     .refusal = SystemsRefusal},
+     .refusal = CrsPairRefusal},
     TodayRow("NTS", "csv", ConvertToPointCsv, "ConvertToPointCsv", kCsvCaption, kCsvEntry,
              "label,image_x,image_y,map_x,map_y"),
     MapInfoTabRow("NTS"),

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "app/geodb_connection.hpp"
+#include "reproject/crs_search.hpp"
+#include "reproject/crs_text.hpp"
 #include "reproject/presets.hpp"
-#include "reproject/system_search.hpp"
-#include "reproject/system_text.hpp"
 
 namespace ketrova {
 
@@ -60,8 +60,8 @@ void ReprojectClicked(ReprojectTabState& tab, bool ticked) {
 
 std::string SystemChosen(ReprojectTabState& tab, bool output, std::string_view text) {
     std::string system(text);
-    if (!IsPresetSystem(system)) {
-        if (std::string problem = SystemTextProblem(system); !problem.empty()) {
+    if (!IsPresetCrs(system)) {
+        if (std::string problem = CrsTextProblem(system); !problem.empty()) {
             return problem;
         }
         std::vector<std::string>& recent = output ? tab.recentOutputs : tab.recentInputs;

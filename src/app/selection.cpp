@@ -1,7 +1,7 @@
 #include "app/selection.hpp"
 
 #include "app/pair_table.hpp"
-#include "convert/landsat_keys.hpp"
+#include "formats/landsat_keys.hpp"
 #include "text/text_case.hpp"
 
 namespace ketrova {

@@ -5,26 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "formats/registration.hpp"
+#include "formats/registration_fit.hpp"
+
 namespace ketrova {
-
-// One control point of a source: its label, image column and row (rows
-// counted downward from the top), map X and Y.
-struct SourceInfoPoint {
-    std::string label;
-    double column = 0;
-    double row = 0;
-    double x = 0;
-    double y = 0;
-};
-
-// The least-squares affine fit of the points (GDAL's order: X origin, X per
-// column, X per row, Y origin, Y per column, Y per row; the origin is the
-// image's upper-left corner) and each point's residual in pixels.
-struct SourceInfoFit {
-    std::array<double, 6> transform{};
-    std::vector<double> residuals;
-    double rms = 0;
-};
 
 // The outline of a scene on the ground: its label and its corners as
 // longitude and latitude, in the order that walks round it.
@@ -44,17 +28,18 @@ struct SourceInfoDestination {
 // type does not have.
 struct SourceInfo {
     std::string path;
-    std::string type;     // the type code the name gives, "TAB", "RSF", ...
-    std::string caption;  // what the window calls the type
-    std::string image;    // the image the source names
-    std::vector<SourceInfoPoint> points;
-    std::string gridSize;  // "COLUMNSxROWS"
+    std::string type;                  // the type code the name gives, "TAB", "RSF", ...
+    std::string caption;               // what the window calls the type
+    std::string image;                 // the image the source names
+    std::vector<ControlPoint> points;  // the enabled ones
+    std::size_t disabledPoints = 0;    // those a .points file disables
+    std::string gridSize;              // "COLUMNSxROWS"
     std::vector<std::string> scenes;
     std::vector<std::string> bands;
     std::vector<SourceInfoFootprint> footprints;  // metafiles, Landsat, LND scenes
     std::string coordinateSystem;                 // WKT
     std::string coordinateSystemNote;  // why there is no WKT for a system the source names
-    std::optional<SourceInfoFit> fit;
+    std::optional<PointFit> fit;
     std::string fitNote;  // why there is no fit although there are points
     std::vector<SourceInfoDestination> destinations;
 };

@@ -2,7 +2,15 @@
 
 #include <array>
 
-#include "convert/met_xml.hpp"
+#include "app/source_describers.hpp"
+#include "core/conversion_error.hpp"
+#include "formats/landsat_crs.hpp"
+#include "formats/landsat_keys.hpp"
+#include "formats/landsat_scene.hpp"
+#include "formats/met_xml.hpp"
+#include "formats/point_tables.hpp"
+#include "formats/qgis_points.hpp"
+#include "formats/tab_registration.hpp"
 #include "text/text_case.hpp"
 
 namespace ketrova {
@@ -14,30 +22,79 @@ bool IsPointsFileName(const std::string& path) {
            EqualsIgnoringCase(std::string_view(path).substr(path.size() - 7), ".points");
 }
 
-constexpr std::array<SourceTypeRow, 11> kSourceTypes = {{
-    {"TIC", "Image Transformer reference file (TIC)", "Image Transformer TIC (*.tic) |*.tic|"},
-    {"RSF", "Geographic Transformer reference file (RSF)",
-     "Geographic Transformer RSF (*.rsf) |*.rsf|"},
-    {"GGT", "Image Transformer matrix file (GGT)",
-     "ScanView Transformation Matrix (*.ggt) |*.ggt|"},
-    {"LND", "Landsat7 reference information table (LND)",
-     "Landsat group refence information (*.lnd)|*.lnd|"},
-    {"TAB", "Mapinfo reference file (TAB)", "Mapinfo reference file (*.tab)|*.tab|"},
-    {"MET", "HDF-EOS Metafile", "HDF-EOS Metafile (*.met)|*.met|"},
-    {"L1G", "L1G metadata container",
-     "Landsat metadata (*.l1g *.L1G *_mtl.txt *_MTL.txt *_mtl.xml *_MTL.xml)|"
-     "*.l1g *.L1G *_mtl.txt *_MTL.txt *_mtl.xml *_MTL.xml|"},
-    {"GLCF", "GLCF metadata container", "GLCF metadata container (*.glcf)|*.glcf|"},
+Registration ReadTab(const ConversionJob& job) {
+    return ReadTabRegistration(job.SrcPath);
+}
+
+Registration ReadRsf(const ConversionJob& job) {
+    return ReadRsfRegistration(job.SrcPath);
+}
+
+Registration ReadTic(const ConversionJob& job) {
+    return ReadTicRegistration(job.SrcPath);
+}
+
+Registration ReadPoints(const ConversionJob& job) {
+    return ReadQgisPoints(job.SrcPath);
+}
+
+Registration ReadLandsatCorners(const ConversionJob& job) {
+    const LandsatKeys keys = ReadLandsatKeys(job.SrcPath);
+    const LandsatScene scene(keys);
+    return LandsatCornerRegistration(scene, LandsatStatedCrs(keys));
+}
+
+constexpr auto kSourceTypes = std::to_array<SourceTypeRow>({
+    {.code = "TIC",
+     .caption = "Image Transformer reference file (TIC)",
+     .filter = "Image Transformer TIC (*.tic) |*.tic|",
+     .readPoints = ReadTic},
+    {.code = "RSF",
+     .caption = "Geographic Transformer reference file (RSF)",
+     .filter = "Geographic Transformer RSF (*.rsf) |*.rsf|",
+     .readPoints = ReadRsf},
+    {.code = "GGT",
+     .caption = "Image Transformer matrix file (GGT)",
+     .filter = "ScanView Transformation Matrix (*.ggt) |*.ggt|"},
+    {.code = "LND",
+     .caption = "Landsat7 reference information table (LND)",
+     .filter = "Landsat group refence information (*.lnd)|*.lnd|",
+     .describe = DescribeLndScenes},
+    {.code = "TAB",
+     .caption = "Mapinfo reference file (TAB)",
+     .filter = "Mapinfo reference file (*.tab)|*.tab|",
+     .readPoints = ReadTab},
+    {.code = "MET",
+     .caption = "HDF-EOS Metafile",
+     .filter = "HDF-EOS Metafile (*.met)|*.met|",
+     .describe = DescribeMetafile},
+    {.code = "L1G",
+     .caption = "L1G metadata container",
+     .filter = "Landsat metadata (*.l1g *.L1G *_mtl.txt *_MTL.txt *_mtl.xml *_MTL.xml)|"
+               "*.l1g *.L1G *_mtl.txt *_MTL.txt *_mtl.xml *_MTL.xml|",
+     .readPoints = ReadLandsatCorners,
+     .describe = DescribeLandsat},
+    {.code = "GLCF",
+     .caption = "GLCF metadata container",
+     .filter = "GLCF metadata container (*.glcf)|*.glcf|"},
     // The metafile as ECS XML; other XML is no source.
-    {"XML", "HDF-EOS Metafile (ECS XML)", "ECS granule metadata (*.xml)|*.xml|",
-     IsGranuleMetadataXml},
+    {.code = "XML",
+     .caption = "HDF-EOS Metafile (ECS XML)",
+     .filter = "ECS granule metadata (*.xml)|*.xml|",
+     .accepts = IsGranuleMetadataXml,
+     .describe = DescribeMetafile},
     // QGIS georeferencer control points: "NTS", the last three letters of
     // ".points", and only under that whole extension.
-    {"NTS", "QGIS georeferencer points (.points)", "QGIS georeferencer points (*.points)|*.points|",
-     IsPointsFileName},
+    {.code = "NTS",
+     .caption = "QGIS georeferencer points (.points)",
+     .filter = "QGIS georeferencer points (*.points)|*.points|",
+     .accepts = IsPointsFileName,
+     .readPoints = ReadPoints},
     // Reprojected into POLY only.
-    {"POLY", "Polygons for Arcview (POLY)", "Polygon outlines for Arcview (*.poly)|*.poly|"},
-}};
+    {.code = "POLY",
+     .caption = "Polygons for Arcview (POLY)",
+     .filter = "Polygon outlines for Arcview (*.poly)|*.poly|"},
+});
 
 }  // namespace
 
@@ -52,6 +109,18 @@ const SourceTypeRow* FindSourceType(std::string_view srcType) {
         }
     }
     return nullptr;
+}
+
+Registration ReadSourceRegistration(const ConversionJob& job) {
+    const SourceTypeRow* type = FindSourceType(job.SrcType);
+    if (type == nullptr || type->readPoints == nullptr) {
+        throw ConversionError(job.SrcPath, 0, "a source of this type holds no control points");
+    }
+    Registration registration = type->readPoints(job);
+    if (registration.points.empty()) {
+        throw ConversionError(job.SrcPath, 1, "no control point in the table");
+    }
+    return registration;
 }
 
 const std::string& SourceFilter() {

@@ -4,8 +4,16 @@
 #include <string>
 #include <string_view>
 
+#include "core/conversion_job.hpp"
+#include "formats/registration.hpp"
+
 namespace ketrova {
 
+struct SourceInfo;
+
+// Everything about one source type: how the window and the dialogs name
+// it, how a file of it is told by content where the name alone does not
+// say it, and how it is read.
 struct SourceTypeRow {
     std::string_view code;
     std::string_view caption;  // lblSrcType
@@ -14,6 +22,12 @@ struct SourceTypeRow {
     // A test of the file's content where the name alone does not say the
     // type; none: the name says it.
     bool (*accepts)(const std::string& path) = nullptr;
+    // The source at SrcPath as a registration, for every destination that
+    // takes control points; none: the type holds no control points.
+    Registration (*readPoints)(const ConversionJob& job) = nullptr;
+    // What `info` and the Preview show of it where that is more than its
+    // points (footprints, bands, scenes); none: its points tell it all.
+    void (*describe)(SourceInfo& info, ConversionJob& job) = nullptr;
 };
 
 // Every row in order, for what lists them all (the open dialog, the
@@ -22,6 +36,11 @@ std::span<const SourceTypeRow> SourceTypes();
 
 // The first row whose code equals the type code, case ignored.
 const SourceTypeRow* FindSourceType(std::string_view srcType);
+
+// The registration of the source at SrcPath, read by its type's row; a
+// type that holds no control points, or a source without any, is a
+// ConversionError.
+Registration ReadSourceRegistration(const ConversionJob& job);
 
 // The open dialog's filter: every type's entry in order.
 const std::string& SourceFilter();

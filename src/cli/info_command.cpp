@@ -85,10 +85,10 @@ void WriteJson(const SourceInfo& info, std::ostream& out) {
         << ",\n  \"caption\": " << JsonString(info.caption)
         << ",\n  \"image\": " << JsonString(info.image) << ",\n  \"points\": [";
     for (std::size_t i = 0; i < info.points.size(); ++i) {
-        const SourceInfoPoint& p = info.points[i];
+        const ControlPoint& p = info.points[i];
         out << (i == 0 ? "\n" : ",\n") << "    {\"label\": " << JsonString(p.label)
             << ", \"column\": " << JsonNumber(p.column) << ", \"row\": " << JsonNumber(p.row)
-            << ", \"x\": " << JsonNumber(p.x) << ", \"y\": " << JsonNumber(p.y) << "}";
+            << ", \"x\": " << JsonNumber(p.mapX) << ", \"y\": " << JsonNumber(p.mapY) << "}";
     }
     out << (info.points.empty() ? "]" : "\n  ]")
         << ",\n  \"grid_size\": " << JsonString(info.gridSize)
@@ -138,9 +138,9 @@ void WriteText(const SourceInfo& info, std::ostream& out) {
     if (!info.points.empty()) {
         out << "control points (label: column, row -> X, Y): " << info.points.size() << '\n';
         for (std::size_t i = 0; i < info.points.size(); ++i) {
-            const SourceInfoPoint& p = info.points[i];
+            const ControlPoint& p = info.points[i];
             out << "  " << EscapeForMessage(p.label) << ": " << JsonNumber(p.column) << ", "
-                << JsonNumber(p.row) << " -> " << JsonNumber(p.x) << ", " << JsonNumber(p.y);
+                << JsonNumber(p.row) << " -> " << JsonNumber(p.mapX) << ", " << JsonNumber(p.mapY);
             if (info.fit) {
                 out << "  (residual " << JsonNumber(info.fit->residuals[i]) << " px)";
             }

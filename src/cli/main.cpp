@@ -6,10 +6,10 @@
 #include <iostream>
 #include <string>
 
+#include "app/crs_listing.hpp"
 #include "app/install_layout.hpp"
 #include "app/pair_help.hpp"
 #include "app/reproject_tab.hpp"
-#include "app/system_listing.hpp"
 #include "cli/convert_command.hpp"
 #include "cli/info_command.hpp"
 #include "core/conversion_error.hpp"
@@ -91,12 +91,16 @@ int main(int argc, char** argv) {
     convert->add_option("--frame", options.FrameText,
                         "MET to RSF: the image the corners are tied to, COLUMNSxROWS, as 100x50; "
                         "default the MODIS product's tile or 4100x4200 (window: Frame)");
-    convert
-        ->add_option("--in-sys", options.InputSystem,
-                     "Reprojection (TIC, RSF, TAB, POLY to the same type): the source's system, a "
-                     "Gauss-Krüger zone (\"GK Zone 12\"), EPSG:CODE, a PROJ string, WKT or @FILE "
-                     "(window: Reproject tab, left list)")
-        ->capture_default_str();
+    CLI::Option* inSys =
+        convert
+            ->add_option(
+                "--in-sys", options.InputSystem,
+                "Reprojection (TIC, RSF, TAB, POLY, .points to the same type): the source's "
+                "system, "
+                "by default the one a TAB, .points or .prj beside a POLY states; a "
+                "Gauss-Krüger zone (\"GK Zone 12\"), EPSG:CODE, a PROJ string, WKT or @FILE "
+                "(window: Reproject tab, left list)")
+            ->capture_default_str();
     convert
         ->add_option("--out-sys", options.OutputSystem,
                      "Reprojection: the destination's system, an Albers entry (Alb-West, Alb-Syb, "
@@ -179,12 +183,13 @@ int main(int argc, char** argv) {
     }
     if (app.got_subcommand(systems)) {
         try {
-            std::cout << ketrova::SystemListing(systemsText) << std::flush;
+            std::cout << ketrova::CrsListing(systemsText) << std::flush;
         } catch (const ketrova::ConversionError& error) {
             std::cerr << "ketrova: " << error.what() << '\n';
             return ketrova::kExitConversionError;
         }
         return ketrova::kExitDone;
     }
+    options.InputSystemGiven = inSys->count() > 0;
     return ketrova::RunConvert(std::move(request), std::cerr);
 }

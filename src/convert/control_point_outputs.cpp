@@ -6,58 +6,53 @@
 #include <string>
 #include <vector>
 
-#include "convert/control_point_set.hpp"
 #include "convert/ogr_output.hpp"
+#include "convert/world_fit.hpp"
 #include "core/conversion_error.hpp"
-#include "formats/control_points.hpp"
+#include "formats/crs_stated.hpp"
+#include "formats/point_tables.hpp"
 #include "formats/qgis_points.hpp"
+#include "formats/registration_fit.hpp"
+#include "formats/tab_registration.hpp"
 #include "system/file_probe.hpp"
 #include "system/files_beside.hpp"
+#include "system/gdal_plugin.hpp"
 #include "text/text_writer.hpp"
 
 namespace ketrova {
 
 namespace {
 
-std::vector<GroundControlPoint> AsGcps(const ControlPointSet& set) {
-    std::vector<GroundControlPoint> gcps;
-    for (const ControlPoint& point : set.points) {
-        gcps.push_back({point.label, point.column, point.row, point.mapX, point.mapY});
+// The points a layout without an enable flag holds; the others are named
+// in a warning, and a registration with none enabled is refused.
+std::vector<ControlPoint> PointsToWrite(const ConversionJob& job,
+                                        const Registration& registration) {
+    std::vector<ControlPoint> points = registration.EnabledPoints();
+    if (points.empty()) {
+        throw ConversionError(job.SrcPath, 0, "every control point is disabled (enable 0)");
     }
-    return gcps;
+    std::size_t disabled = registration.points.size() - points.size();
+    if (disabled > 0) {
+        job.Warn(QuoteNameForMessage(job.SrcTitle) + ": " + std::to_string(disabled) +
+                 (disabled == 1 ? " point is" : " points are") +
+                 " disabled (enable 0) and left out");
+    }
+    return points;
 }
 
-struct Residual {
-    double dx = 0;
-    double dy = 0;
-};
-
-// As QGIS reports them: each map point taken back through the inverse of
-// the affine fit, its distance from the point's own pixel, in pixels.
-std::vector<Residual> Residuals(const ConversionJob& job, const ControlPointSet& set) {
-    std::vector<Residual> residuals(set.points.size());
-    if (set.points.size() < 3) {
-        return residuals;
+// As QGIS reports them: each enabled point's offset from the affine fit,
+// none where the points give no fit.
+std::vector<PixelOffset> QgisResiduals(const ConversionJob& job,
+                                       const std::vector<ControlPoint>& enabled) {
+    if (enabled.size() < 3) {
+        return {};
     }
-    const GdalPlugin& gdal = NeedGdal(job.SrcPath);
-    double t[6];
-    std::string error;
-    if (!gdal.FitGeoTransform(AsGcps(set), t, error)) {
-        return residuals;
+    NeedGdal(job.SrcPath);
+    try {
+        return ResidualOffsets(enabled, FitPoints(enabled, job.SrcPath, 0).transform);
+    } catch (const ConversionError&) {
+        return {};  // points on one line: QGIS shows no residuals either
     }
-    double determinant = t[1] * t[5] - t[2] * t[4];
-    if (determinant == 0 || !std::isfinite(determinant)) {
-        return residuals;
-    }
-    for (std::size_t i = 0; i < set.points.size(); ++i) {
-        const ControlPoint& point = set.points[i];
-        double x = point.mapX - t[0];
-        double y = point.mapY - t[3];
-        double column = (t[5] * x - t[2] * y) / determinant;
-        double row = (-t[4] * x + t[1] * y) / determinant;
-        residuals[i] = {column - point.column, row - point.row};
-    }
-    return residuals;
 }
 
 // A CSV field, quoted where it holds a comma, a quote or a line end.
@@ -73,15 +68,6 @@ std::string CsvField(const std::string& text) {
         }
     }
     return quoted + "\"";
-}
-
-// A MapInfo label: double quotes cannot stand in it.
-std::string TabLabel(const std::string& label, std::size_t number) {
-    std::string text = label.empty() ? "Pt " + std::to_string(number) : label;
-    for (char& c : text) {
-        c = c == '"' ? '\'' : c;
-    }
-    return text;
 }
 
 constexpr std::array<std::string_view, 8> kImageExtensions = {"tif", "tiff", "jpg", "jpeg",
@@ -104,39 +90,29 @@ bool IsAbsolute(const std::string& path) {
 
 }  // namespace
 
-void ConvertToQgisPoints(ConversionJob& job, const ConversionOptions&) {
-    ControlPointSet set = ReadControlPointSet(job);
-    std::string system = SystemOf(job, set);
+void WriteQgisPointsOf(ConversionJob& job, const ConversionOptions&,
+                       const Registration& registration) {
+    std::string crs = CrsUserInput(registration.crs, job.SrcPath);
     std::string wkt;
-    if (!system.empty()) {
+    if (!crs.empty()) {
         std::string error;
-        wkt = NeedGdal(job.SrcPath).SystemToWkt(system, true, error);
+        wkt = NeedGdal(job.SrcPath).CrsToWkt(crs, true, error);
         if (wkt.empty()) {
             throw ConversionError(job.SrcPath, 0, error);
         }
     }
-    std::vector<Residual> residuals = Residuals(job, set);
+    std::vector<PixelOffset> residuals = QgisResiduals(job, registration.EnabledPoints());
     TextWriter points(job.DstPath);
-    if (!wkt.empty()) {
-        points.Put("#CRS: ").PutLine(wkt);
-    }
-    points.PutLine("mapX,mapY,sourceX,sourceY,enable,dX,dY,residual");
-    for (std::size_t i = 0; i < set.points.size(); ++i) {
-        const ControlPoint& point = set.points[i];
-        const Residual& r = residuals[i];
-        points.Put(QgisNumber(point.mapX)).Put(',').Put(QgisNumber(point.mapY)).Put(',');
-        points.Put(QgisNumber(point.column)).Put(',').Put(QgisNumber(-point.row)).Put(",1,");
-        points.Put(QgisNumber(r.dx)).Put(',').Put(QgisNumber(r.dy)).Put(',');
-        points.PutLine(QgisNumber(std::hypot(r.dx, r.dy)));
-    }
+    WriteQgisPoints(points, registration.points, wkt, residuals);
     points.Close();
 }
 
-void ConvertToPointCsv(ConversionJob& job, const ConversionOptions&) {
-    ControlPointSet set = ReadControlPointSet(job);
+void WritePointCsvOf(ConversionJob& job, const ConversionOptions&,
+                     const Registration& registration) {
+    std::vector<ControlPoint> points = PointsToWrite(job, registration);
     TextWriter csv(job.DstPath);
     csv.PutLine("label,image_x,image_y,map_x,map_y");
-    for (const ControlPoint& point : set.points) {
+    for (const ControlPoint& point : points) {
         csv.Put(CsvField(point.label)).Put(',').Put(ExactNumber(point.column)).Put(',');
         csv.Put(ExactNumber(point.row)).Put(',').Put(ExactNumber(point.mapX)).Put(',');
         csv.PutLine(ExactNumber(point.mapY));
@@ -144,18 +120,21 @@ void ConvertToPointCsv(ConversionJob& job, const ConversionOptions&) {
     csv.Close();
 }
 
-void ConvertToMapInfoTab(ConversionJob& job, const ConversionOptions&) {
-    ControlPointSet set = ReadControlPointSet(job);
-    std::string system = SystemOf(job, set);
-    std::string coordSys = set.coordSys;
-    if (coordSys.empty() && !system.empty()) {
+void WriteMapInfoTabOf(ConversionJob& job, const ConversionOptions&,
+                       const Registration& registration) {
+    std::vector<ControlPoint> points = PointsToWrite(job, registration);
+    std::string coordSys;
+    if (registration.crs.form == CrsForm::MapInfoCoordSys) {
+        CrsUserInput(registration.crs, job.SrcPath);  // one GDAL can read, as for the others
+        coordSys = registration.crs.text;
+    } else if (std::string crs = CrsUserInput(registration.crs, job.SrcPath); !crs.empty()) {
         std::string error;
-        coordSys = NeedGdal(job.SrcPath).SystemToCoordSys(system, error);
+        coordSys = NeedGdal(job.SrcPath).CrsToCoordSys(crs, error);
         if (coordSys.empty()) {
             throw ConversionError(job.SrcPath, 0, error);
         }
     }
-    std::string image = set.image;
+    std::string image = registration.image.name;
     if (image.empty()) {
         std::optional<std::string> beside = ImageBeside(job);
         image = beside ? beside->substr(job.SrcDir.size()) : job.DstBase + ".tif";
@@ -165,29 +144,16 @@ void ConvertToMapInfoTab(ConversionJob& job, const ConversionOptions&) {
         }
     }
     TextWriter tab(job.DstPath);
-    tab.PutLine("!table").PutLine("!version 300").PutLine("!charset WindowsLatin1").EndLine();
-    tab.PutLine("Definition Table");
-    tab.Put("  File \"").Put(image).PutLine("\"");
-    tab.PutLine("  Type \"RASTER\"");
-    for (std::size_t i = 0; i < set.points.size(); ++i) {
-        const ControlPoint& point = set.points[i];
-        tab.Put("  (").Put(ExactNumber(point.mapX)).Put(',').Put(ExactNumber(point.mapY));
-        tab.Put(") (").Put(ExactNumber(point.column)).Put(',').Put(ExactNumber(point.row));
-        tab.Put(") Label \"").Put(TabLabel(point.label, i + 1)).Put('"');
-        tab.PutLine(i + 1 < set.points.size() ? "," : "");
-    }
-    if (!coordSys.empty()) {
-        // OSR gives the clause without its keyword.
-        tab.Put(coordSys.starts_with("CoordSys") ? "  " : "  CoordSys ").PutLine(coordSys);
-    }
+    WriteTabRegistration(tab, points, image, coordSys);
     tab.Close();
 }
 
-void ConvertToGcpVrt(ConversionJob& job, const ConversionOptions&) {
-    ControlPointSet set = ReadControlPointSet(job);
+void WriteGcpVrtOf(ConversionJob& job, const ConversionOptions&, const Registration& registration) {
+    std::vector<ControlPoint> points = PointsToWrite(job, registration);
     std::string image;
-    if (!set.image.empty()) {
-        image = IsAbsolute(set.image) ? set.image : job.SrcDir + set.image;
+    if (!registration.image.name.empty()) {
+        const std::string& name = registration.image.name;
+        image = IsAbsolute(name) ? name : job.SrcDir + name;
         if (!FileExists(image)) {
             throw ConversionError(job.SrcPath, 0,
                                   "the registered image " + QuoteNameForMessage(image) +
@@ -203,22 +169,27 @@ void ConvertToGcpVrt(ConversionJob& job, const ConversionOptions&) {
         }
         image = *beside;
     }
-    std::string system = SystemOf(job, set);
+    std::string crs = CrsUserInput(registration.crs, job.SrcPath);
     const GdalPlugin& gdal = NeedGdal(job.DstPath);
-    std::vector<GroundControlPoint> gcps = AsGcps(set);
+    // GDAL's own struct lives only for the call.
+    std::vector<GroundControlPoint> gcps;
+    for (const ControlPoint& point : points) {
+        gcps.push_back({point.label, point.column, point.row, point.mapX, point.mapY});
+    }
     WriteFilesBeside(job.DstPath, {".vrt"}, [&](const std::string& partPath, std::string& error) {
-        return gdal.WriteGcpVrt(image, gcps, system, partPath, error);
+        return gdal.WriteGcpVrt(image, gcps, crs, partPath, error);
     });
 }
 
-void ConvertToPointLayer(ConversionJob& job, const ConversionOptions&) {
-    ControlPointSet set = ReadControlPointSet(job);
+void WritePointLayerOf(ConversionJob& job, const ConversionOptions&,
+                       const Registration& registration) {
+    std::vector<ControlPoint> points = PointsToWrite(job, registration);
     FeatureLayer layer;
-    layer.system = SystemOf(job, set);
+    layer.system = CrsUserInput(registration.crs, job.SrcPath);
     layer.geometry = FeatureGeometry::Point;
     layer.fields = {
         {"label", FieldKind::Text}, {"column", FieldKind::Real}, {"row", FieldKind::Real}};
-    for (const ControlPoint& point : set.points) {
+    for (const ControlPoint& point : points) {
         layer.features.push_back(
             {{{{point.mapX, point.mapY}}},
              {point.label, ExactNumber(point.column), ExactNumber(point.row)}});
@@ -226,24 +197,23 @@ void ConvertToPointLayer(ConversionJob& job, const ConversionOptions&) {
     WriteOgrLayer(job, layer);
 }
 
-void ConvertPointsToTic(ConversionJob& job, const ConversionOptions&) {
-    ControlPointSet set = ReadControlPointSet(job);
+void WriteTicOf(ConversionJob& job, const ConversionOptions&, const Registration& registration) {
+    std::vector<ControlPoint> points = PointsToWrite(job, registration);
     TextWriter tic(job.DstPath);
-    for (const ControlPoint& point : set.points) {
-        WriteTicLine(tic, point.column, -point.row, point.mapX, point.mapY);
-    }
+    WriteTicRegistration(tic, points);
     tic.Close();
 }
 
-void ConvertPointsToRsf(ConversionJob& job, const ConversionOptions&) {
-    ControlPointSet set = ReadControlPointSet(job);
+void WriteRsfOf(ConversionJob& job, const ConversionOptions&, const Registration& registration) {
+    std::vector<ControlPoint> points = PointsToWrite(job, registration);
     TextWriter rsf(job.DstPath);
-    WriteRsfHeader(rsf, static_cast<std::int64_t>(set.points.size()));
-    std::int64_t number = 0;
-    for (const ControlPoint& point : set.points) {
-        WriteRsfRow(rsf, ++number, point.row, point.column, point.mapY, point.mapX);
-    }
+    WriteRsfRegistration(rsf, points, RsfLabels::Numbered);
     rsf.Close();
+}
+
+void WriteFittedWorldOf(ConversionJob& job, const ConversionOptions& options,
+                        const Registration& registration) {
+    WriteFittedWorldFile(job, options, registration);
 }
 
 }  // namespace ketrova

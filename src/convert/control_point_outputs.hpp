@@ -2,36 +2,49 @@
 
 #include "core/conversion_job.hpp"
 #include "core/conversion_options.hpp"
+#include "formats/registration.hpp"
 
 namespace ketrova {
 
-// The control points of a TAB, RSF, TIC or .points source at SrcPath
-// (ReadControlPointSet) written at DstPath for today's tools.
+// What each destination that takes control points makes of a registration
+// read from the source at SrcPath, written at DstPath. Layouts that cannot
+// mark a point disabled leave the disabled ones out, with a warning.
 
 // A QGIS 3 georeferencer file: "#CRS: " and the system as WKT2 when the
-// source names one, the header mapX,mapY,sourceX,sourceY,enable,dX,dY,
-// residual, a row per point (sourceY minus the pixel row, enable 1, the
-// pixel residuals of the affine fit where three points give one, else 0).
-void ConvertToQgisPoints(ConversionJob& job, const ConversionOptions& options);
+// source states one, every point with its enable flag and the pixel
+// residuals of the affine fit where three points give one, else 0.
+void WriteQgisPointsOf(ConversionJob& job, const ConversionOptions& options,
+                       const Registration& registration);
 
-// A CSV table: label,image_x,image_y,map_x,map_y, the pixel row positive.
-void ConvertToPointCsv(ConversionJob& job, const ConversionOptions& options);
+// A CSV table: label,image_x,image_y,map_x,map_y, pixel positions in the
+// registration's convention, every number exact.
+void WritePointCsvOf(ConversionJob& job, const ConversionOptions& options,
+                     const Registration& registration);
 
 // A MapInfo raster registration: the image, Type "RASTER", the points and
-// the system as a CoordSys clause made by OSR where the source names one.
-void ConvertToMapInfoTab(ConversionJob& job, const ConversionOptions& options);
+// the system as a CoordSys clause (the source's own, or made by OSR).
+void WriteMapInfoTabOf(ConversionJob& job, const ConversionOptions& options,
+                       const Registration& registration);
 
-// A GDAL virtual raster over the registered image (the TAB's File line, or
+// A GDAL virtual raster over the registered image (the source's image, or
 // the image of the source's name beside it) with the points as its GCPs.
-void ConvertToGcpVrt(ConversionJob& job, const ConversionOptions& options);
+void WriteGcpVrtOf(ConversionJob& job, const ConversionOptions& options,
+                   const Registration& registration);
 
 // A point layer (.geojson, .gpkg, .shp, .kml): a feature per point at its
 // map position, in the source's system, with label, column and row.
-void ConvertToPointLayer(ConversionJob& job, const ConversionOptions& options);
+void WritePointLayerOf(ConversionJob& job, const ConversionOptions& options,
+                       const Registration& registration);
 
-// A .points source to the old tables: TIC (column, minus the row, X, Y)
-// and RSF (numbered rows, the row positive).
-void ConvertPointsToTic(ConversionJob& job, const ConversionOptions& options);
-void ConvertPointsToRsf(ConversionJob& job, const ConversionOptions& options);
+// The old tables: TIC (column, minus the row, X, Y) and RSF (numbered rows,
+// the row positive).
+void WriteTicOf(ConversionJob& job, const ConversionOptions& options,
+                const Registration& registration);
+void WriteRsfOf(ConversionJob& job, const ConversionOptions& options,
+                const Registration& registration);
+
+// A world file by a fit of the enabled points (--pixel-size fit only).
+void WriteFittedWorldOf(ConversionJob& job, const ConversionOptions& options,
+                        const Registration& registration);
 
 }  // namespace ketrova

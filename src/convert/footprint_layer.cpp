@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "convert/antimeridian.hpp"
-#include "convert/landsat_keys.hpp"
-#include "convert/landsat_scene.hpp"
 #include "convert/lnd.hpp"
 #include "convert/met.hpp"
-#include "convert/met_footprint.hpp"
 #include "convert/ogr_output.hpp"
+#include "formats/landsat_keys.hpp"
+#include "formats/landsat_scene.hpp"
+#include "formats/met_footprint.hpp"
 
 namespace ketrova {
 

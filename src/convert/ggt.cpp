@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "convert/ggt_grid.hpp"
 #include "formats/control_points.hpp"
+#include "formats/ggt_grid.hpp"
 #include "text/numbers.hpp"
 #include "text/text_writer.hpp"
 

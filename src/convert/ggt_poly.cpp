@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "convert/ggt_grid.hpp"
+#include "formats/ggt_grid.hpp"
 #include "formats/poly.hpp"
 #include "text/numbers.hpp"
 #include "text/text_writer.hpp"

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "convert/metadata_text.hpp"
 #include "formats/band_files.hpp"
+#include "formats/metadata_text.hpp"
 #include "system/folder_making.hpp"
 
 namespace ketrova {

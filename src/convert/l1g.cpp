@@ -4,13 +4,14 @@
 #include <optional>
 #include <vector>
 
-#include "convert/landsat_crs.hpp"
-#include "convert/landsat_keys.hpp"
-#include "convert/landsat_scene.hpp"
-#include "convert/metadata_text.hpp"
 #include "core/conversion_error.hpp"
 #include "formats/band_files.hpp"
 #include "formats/control_points.hpp"
+#include "formats/landsat_crs.hpp"
+#include "formats/landsat_keys.hpp"
+#include "formats/landsat_scene.hpp"
+#include "formats/metadata_text.hpp"
+#include "formats/point_tables.hpp"
 #include "formats/poly.hpp"
 #include "formats/prj_file.hpp"
 #include "system/folder_making.hpp"
@@ -157,30 +158,9 @@ void ConvertL1gToBqw(ConversionJob& job, const ConversionOptions& options) {
 void ConvertL1gToRsf(ConversionJob& job, const ConversionOptions&) {
     const LandsatKeys keys = ReadLandsatKeys(job.SrcPath);
     const LandsatScene scene(keys);
-    const double lastColumn = static_cast<double>(scene.Samples(Reflective) - 1);
-    const double lastRow = static_cast<double>(scene.Lines(Reflective) - 1);
-    struct Corner {
-        std::string_view label;
-        LandsatCorner corner;
-        double row;
-        double column;
-    };
-    const std::array<Corner, 4> corners = {{
-        {"NW", kUpperLeft, 0, 0},
-        {"NE", kUpperRight, 0, lastColumn},
-        {"SE", kLowerRight, lastRow, lastColumn},
-        {"SW", kLowerLeft, lastRow, 0},
-    }};
-    std::array<LandsatPoint, 4> points;
-    for (std::size_t i = 0; i < corners.size(); ++i) {
-        points[i] = scene.MapCorner(corners[i].corner);
-    }
+    const Registration corners = LandsatCornerRegistration(scene, {});
     TextWriter rsf(job.DstPath);
-    WriteRsfHeader(rsf, static_cast<std::int64_t>(corners.size()));
-    for (std::size_t i = 0; i < corners.size(); ++i) {
-        WriteRsfRow(rsf, corners[i].label, corners[i].row, corners[i].column, points[i].y,
-                    points[i].x);
-    }
+    WriteRsfRegistration(rsf, corners.points, RsfLabels::Own);
     rsf.Close();
 }
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "convert/met_footprint.hpp"
 #include "convert/met_frame.hpp"
 #include "convert/met_geometry.hpp"
-#include "convert/met_odl.hpp"
-#include "convert/met_xml.hpp"
-#include "convert/metadata_text.hpp"
 #include "formats/control_points.hpp"
+#include "formats/met_footprint.hpp"
+#include "formats/met_odl.hpp"
+#include "formats/met_xml.hpp"
+#include "formats/metadata_text.hpp"
 #include "formats/poly.hpp"
 #include "text/numbers.hpp"
 #include "text/text_case.hpp"

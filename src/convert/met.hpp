@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "convert/met_footprint.hpp"
+#include "formats/met_footprint.hpp"
 
 #include "core/conversion_job.hpp"
 #include "core/conversion_options.hpp"

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "convert/met_footprint.hpp"
+#include "formats/met_footprint.hpp"
 
 namespace ketrova {
 

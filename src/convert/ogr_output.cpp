@@ -35,15 +35,6 @@ const OgrKind* KindOf(std::string_view path) {
 
 }  // namespace
 
-const GdalPlugin& NeedGdal(const std::string& path) {
-    std::string reason;
-    const GdalPlugin* gdal = Gdal(&reason);
-    if (gdal == nullptr) {
-        throw ConversionError(path, 0, reason);
-    }
-    return *gdal;
-}
-
 bool IsOgrDestination(std::string_view path) {
     return KindOf(path) != nullptr;
 }

@@ -8,10 +8,6 @@
 
 namespace ketrova {
 
-// The GDAL table, or a ConversionError against `path` saying why there is
-// none.
-const GdalPlugin& NeedGdal(const std::string& path);
-
 // Whether the name ends in an extension OGR writes for us: .geojson,
 // .gpkg, .shp or .kml, letter case ignored.
 bool IsOgrDestination(std::string_view path);

@@ -15,8 +15,8 @@ std::string PrjPathBeside(const std::string& path) {
 }
 
 void WriteWorldPrj(const ConversionJob& job, const ConversionOptions& options,
-                   const std::string& coordSys) {
-    if (options.NoPrj || coordSys.empty()) {
+                   const StatedCrs& crs) {
+    if (options.NoPrj || crs.form != CrsForm::MapInfoCoordSys) {
         return;
     }
     std::string reason;
@@ -27,7 +27,7 @@ void WriteWorldPrj(const ConversionJob& job, const ConversionOptions& options,
         return;
     }
     std::string error;
-    std::string wkt = gdal->CoordSysToEsriWkt(coordSys, error);
+    std::string wkt = gdal->CoordSysToEsriWkt(crs.text, error);
     if (wkt.empty()) {
         job.Warn("no .prj beside " + job.DstPath + ": " + job.SrcPath +
                  ": GDAL cannot read its coordinate system: " + error);

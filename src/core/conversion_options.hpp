@@ -16,7 +16,11 @@ struct ConversionOptions {
     bool L1b = false;                       // chkL1B
     std::string FrameText;  // txtFrame: metafile RSF "COLSxROWS", "" for the product's own
     std::string InputSystem = "GK Zone 06";  // cmbInSys
-    std::string OutputSystem = "Alb-Syb";    // cmbOutSys
+    // The input system was named (--in-sys, or an entry of cmbInSys other
+    // than the source's own): a source that states its system is read in
+    // its own unless one is named.
+    bool InputSystemGiven = false;
+    std::string OutputSystem = "Alb-Syb";  // cmbOutSys
     // TIC to TIC: reproject the image pair (pixel positions) as well as the
     // map pair, as earlier versions did.
     bool BothPairs = false;  // chkBothPairs

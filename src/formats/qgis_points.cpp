@@ -8,6 +8,7 @@
 
 #include "core/conversion_error.hpp"
 #include "text/text_reader.hpp"
+#include "text/text_writer.hpp"
 
 namespace ketrova {
 
@@ -56,9 +57,9 @@ bool IsHeader(std::string_view line) {
 
 }  // namespace
 
-QgisPointsFile ReadQgisPoints(const std::string& path) {
+Registration ReadQgisPoints(const std::string& path) {
     TextReader reader(path);
-    QgisPointsFile file;
+    Registration file;
     bool headerSeen = false;
     std::int64_t rows = 0;
     std::string line;
@@ -68,7 +69,8 @@ QgisPointsFile ReadQgisPoints(const std::string& path) {
             continue;
         }
         if (text.starts_with(kCrsMark)) {
-            file.system = std::string(Trimmed(text.substr(kCrsMark.size())));
+            std::string_view crs = Trimmed(text.substr(kCrsMark.size()));
+            file.crs = crs.empty() ? StatedCrs{} : StatedCrs{CrsForm::UserInput, std::string(crs)};
             continue;
         }
         if (text.front() == '#') {
@@ -81,10 +83,8 @@ QgisPointsFile ReadQgisPoints(const std::string& path) {
             }
         }
         std::vector<std::string_view> fields = SplitRow(text);
-        QgisPoint point;
-        point.line = number;
-        point.number = ++rows;
-        std::array<double*, 4> targets = {&point.mapX, &point.mapY, &point.sourceX, &point.sourceY};
+        double mapX = 0, mapY = 0, sourceX = 0, sourceY = 0;
+        std::array<double*, 4> targets = {&mapX, &mapY, &sourceX, &sourceY};
         for (std::size_t i = 0; i < targets.size(); ++i) {
             if (i >= fields.size() || !ReadNumber(fields[i], *targets[i])) {
                 reader.Fail(number,
@@ -96,16 +96,39 @@ QgisPointsFile ReadQgisPoints(const std::string& path) {
         if (fields.size() >= 5 && !fields[4].empty() && !ReadNumber(fields[4], enable)) {
             reader.Fail(number, "the enable column is not a number: " + QuoteForMessage(fields[4]));
         }
-        if (enable == 0) {
-            ++file.disabled;
-        } else {
-            file.points.push_back(point);
-        }
+        file.points.push_back({.label = std::to_string(++rows),
+                               .column = sourceX,
+                               .row = sourceY == 0 ? 0 : -sourceY,
+                               .mapX = mapX,
+                               .mapY = mapY,
+                               .enabled = enable != 0,
+                               .line = number});
     }
-    if (file.points.empty() && file.disabled == 0) {
+    if (file.points.empty()) {
         throw ConversionError(path, 0, "no control point in the file");
     }
     return file;
+}
+
+void WriteQgisPoints(TextWriter& out, const std::vector<ControlPoint>& points,
+                     const std::string& wkt, const std::vector<PixelOffset>& residuals) {
+    if (!wkt.empty()) {
+        out.Put("#CRS: ").PutLine(wkt);
+    }
+    out.PutLine("mapX,mapY,sourceX,sourceY,enable,dX,dY,residual");
+    std::size_t enabled = 0;
+    for (const ControlPoint& point : points) {
+        PixelOffset offset;
+        if (point.enabled && enabled < residuals.size()) {
+            offset = residuals[enabled];
+        }
+        enabled += point.enabled ? 1 : 0;
+        out.Put(QgisNumber(point.mapX)).Put(',').Put(QgisNumber(point.mapY)).Put(',');
+        out.Put(QgisNumber(point.column)).Put(',').Put(QgisNumber(-point.row));
+        out.Put(point.enabled ? ",1," : ",0,");
+        out.Put(QgisNumber(offset.column)).Put(',').Put(QgisNumber(offset.row)).Put(',');
+        out.PutLine(QgisNumber(std::hypot(offset.column, offset.row)));
+    }
 }
 
 std::string QgisNumber(double value) {

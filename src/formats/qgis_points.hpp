@@ -1,36 +1,34 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
-
 #include <vector>
+
+#include "formats/registration.hpp"
+#include "formats/registration_fit.hpp"
 
 namespace ketrova {
 
-// One row of a QGIS georeferencer .points file: map X and Y, the source
-// (pixel) X and Y as QGIS keeps them, Y minus the pixel row.
-struct QgisPoint {
-    double mapX = 0;
-    double mapY = 0;
-    double sourceX = 0;
-    double sourceY = 0;
-    std::int64_t line = 0;    // where the row stands in the file
-    std::int64_t number = 0;  // its place among the point rows, from 1, disabled ones counted
-};
+class TextWriter;
 
-struct QgisPointsFile {
-    std::string system;             // the "#CRS:" text (WKT1, WKT2, EPSG:n, PROJ); "" when none
-    std::vector<QgisPoint> points;  // the enabled ones, in file order
-    std::int64_t disabled = 0;      // rows with enable 0, left out
-};
+// A QGIS georeferencer .points file as a registration. Every layout QGIS
+// has written and what others write: an optional "#CRS:" line (WKT1, WKT2,
+// EPSG:n, PROJ: the stated system), the header line
+// (mapX,mapY,pixelX,pixelY,enable or mapX,mapY,sourceX,sourceY,enable,dX,
+// dY,residual, or four columns), rows split on commas (on tabs in the
+// oldest files), an enable column or none, blank lines anywhere. QGIS keeps
+// the pixel row as sourceY, negative downward from the outer upper-left
+// corner: the row is minus sourceY. Every row is a point, a disabled one
+// (enable 0) with `enabled` false; each is labelled by its place among the
+// rows, from 1. A row of fewer than four numbers is a ConversionError
+// naming its line; a file without a row is one too.
+Registration ReadQgisPoints(const std::string& path);
 
-// Every layout QGIS has written and what others write: an optional "#CRS:"
-// line, the header line (mapX,mapY,pixelX,pixelY,enable or
-// mapX,mapY,sourceX,sourceY,enable,dX,dY,residual, or four columns), rows
-// split on commas (on tabs in the oldest files), an enable column or none,
-// blank lines anywhere. A row of fewer than four numbers is a
-// ConversionError naming its line.
-QgisPointsFile ReadQgisPoints(const std::string& path);
+// The file as QGIS 3 writes it: "#CRS: " and `wkt` when not "", the header
+// mapX,mapY,sourceX,sourceY,enable,dX,dY,residual, a row a point with its
+// enable flag and, for an enabled point, its offsets from `residuals`
+// (given in the order of the enabled points; empty: all 0).
+void WriteQgisPoints(TextWriter& out, const std::vector<ControlPoint>& points,
+                     const std::string& wkt, const std::vector<PixelOffset>& residuals);
 
 // A number as QGIS writes one (qgsDoubleToString): 17 decimals, trailing
 // zeros and a trailing point dropped, "-0" as "0".

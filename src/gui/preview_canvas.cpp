@@ -164,7 +164,7 @@ void PreviewCanvas::PaintPointsOnImage(QPainter& painter) const {
     const QSize full = fullSize_.isValid() ? fullSize_ : image_.size();
     const double sx = target.width() / std::max(1, full.width());
     const double sy = target.height() / std::max(1, full.height());
-    for (const SourceInfoPoint& point : info_.points) {
+    for (const ControlPoint& point : info_.points) {
         PaintCross(painter, target.topLeft() + QPointF(point.column * sx, point.row * sy),
                    Text(point.label));
     }
@@ -173,8 +173,8 @@ void PreviewCanvas::PaintPointsOnImage(QPainter& painter) const {
 void PreviewCanvas::PaintOnGrid(QPainter& painter) const {
     const bool points = !info_.points.empty();
     Extent extent;
-    for (const SourceInfoPoint& point : info_.points) {
-        extent.Take(point.x, point.y);
+    for (const ControlPoint& point : info_.points) {
+        extent.Take(point.mapX, point.mapY);
     }
     if (!points) {
         for (const SourceInfoFootprint& footprint : info_.footprints) {
@@ -217,8 +217,8 @@ void PreviewCanvas::PaintOnGrid(QPainter& painter) const {
     }
 
     if (points) {
-        for (const SourceInfoPoint& point : info_.points) {
-            PaintCross(painter, toScreen(point.x, point.y), Text(point.label));
+        for (const ControlPoint& point : info_.points) {
+            PaintCross(painter, toScreen(point.mapX, point.mapY), Text(point.label));
         }
         return;
     }

@@ -133,12 +133,12 @@ void PreviewTab::ShowInfo(const SourceInfo& info) {
 
     tblPoints->setRowCount(static_cast<int>(info.points.size()));
     for (int i = 0; i < static_cast<int>(info.points.size()); ++i) {
-        const SourceInfoPoint& p = info.points[static_cast<std::size_t>(i)];
+        const ControlPoint& p = info.points[static_cast<std::size_t>(i)];
         tblPoints->setItem(i, 0, Cell(Text(p.label), false));
         tblPoints->setItem(i, 1, Cell(NumberText(p.column), true));
         tblPoints->setItem(i, 2, Cell(NumberText(p.row), true));
-        tblPoints->setItem(i, 3, Cell(NumberText(p.x), true));
-        tblPoints->setItem(i, 4, Cell(NumberText(p.y), true));
+        tblPoints->setItem(i, 3, Cell(NumberText(p.mapX), true));
+        tblPoints->setItem(i, 4, Cell(NumberText(p.mapY), true));
         QString residual =
             info.fit ? QString::number(info.fit->residuals[static_cast<std::size_t>(i)], 'f', 3)
                      : QString();

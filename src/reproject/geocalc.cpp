@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "core/conversion_error.hpp"
+#include "reproject/crs_text.hpp"
 #include "reproject/geocalc_registry.hpp"
 #include "reproject/geodb.hpp"
 #include "reproject/recent_names.hpp"
-#include "reproject/system_text.hpp"
 #include "system/proj_library.hpp"
 #include "text/text_reader.hpp"
 
@@ -275,7 +275,7 @@ GeoCalcHandle GeoCalc_CoordSysDefine(GeoCalcHandle db, std::string_view text, st
     if (found == connection->definedSystems.end()) {
         std::string definition;
         try {
-            definition = SystemDefinition(text);
+            definition = CrsDefinitionText(text);
         } catch (const ConversionError& error) {
             connection->lastError = error.what();
             return 0;
@@ -435,6 +435,29 @@ std::string GeoCalcLastError(GeoCalcHandle db) {
         return "no such database connection";
     }
     return entry->connection->lastError;
+}
+
+std::int32_t GeoCalc_CoordSysIsSame(GeoCalcHandle a, GeoCalcHandle b) {
+    Slot* first = Objects().Find(a, Kind::System);
+    Slot* second = Objects().Find(b, Kind::System);
+    if (first == nullptr || second == nullptr || first->owner != second->owner) {
+        return 0;
+    }
+    Connection* connection = Objects().Owner(*first);
+    if (connection == nullptr) {
+        return 0;
+    }
+    // Both as the conversions use them, easting first, so that a system
+    // whose definition declares northing first is still the same system.
+    PJ_CONTEXT* context = connection->context.get();
+    ObjectPtr one(
+        Proj()->normalize_for_visualization(context, connection->systems[first->index].get()));
+    ObjectPtr other(
+        Proj()->normalize_for_visualization(context, connection->systems[second->index].get()));
+    if (one == nullptr || other == nullptr) {
+        return 0;
+    }
+    return Proj()->is_equivalent_to(one.get(), other.get(), PJ_COMP_EQUIVALENT) != 0 ? 1 : 0;
 }
 
 }  // namespace ketrova

@@ -32,7 +32,7 @@ GeoCalcHandle GeoCalc_DatumRead(GeoCalcHandle db, std::string_view name, std::in
 GeoCalcHandle GeoCalc_LinearUnitRead(GeoCalcHandle db, std::string_view name, std::int32_t flags);
 
 // A system that is not in the database: `text` is anything PROJ takes for a
-// coordinate reference system, or "@FILE" (see SystemDefinition). Each text
+// coordinate reference system, or "@FILE" (see CrsDefinitionText). Each text
 // is parsed once per connection. Its coordinates are in the system's own
 // units, east (or longitude) first whatever order its axes are declared
 // in; it takes no group or unit. 0, with GeoCalcLastError saying why, when
@@ -58,6 +58,10 @@ std::int32_t GeoCalc_CoordSysConvertXy(GeoCalcHandle source, const double* sourc
 // GeoCalcLastError says why, as for that pair alone.
 std::int32_t GeoCalc_CoordSysConvertXyMany(GeoCalcHandle source, GeoCalcHandle target,
                                            double* pairs, std::size_t count, std::size_t& failed);
+
+// Non-zero when two systems of one connection are the same system, their
+// axis order aside (PROJ's equivalence), whatever their definitions' text.
+std::int32_t GeoCalc_CoordSysIsSame(GeoCalcHandle a, GeoCalcHandle b);
 
 // Releases an object. Releasing a connection closes it with all that it
 // holds; objects read from it stop working.

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "core/conversion_error.hpp"
+#include "formats/crs_stated.hpp"
 #include "formats/poly.hpp"
-#include "reproject/system_pair.hpp"
+#include "reproject/crs_pair.hpp"
+#include "reproject/crs_source.hpp"
 #include "text/numbers.hpp"
 #include "text/text_edit.hpp"
 #include "text/text_reader.hpp"
@@ -36,9 +38,11 @@ double VertexValue(const TextReader& poly, const std::string& line, std::int64_t
 
 }  // namespace
 
-void ConvertPolyToPoly(ConversionJob& job, const ConversionOptions& options) {
-    CheckSystems(job, options);
-    SystemObjects systems(job, options);
+void ConvertPolyToPoly(ConversionJob& job, const ConversionOptions& given) {
+    // A POLY states no system, but a .prj beside it may.
+    const ConversionOptions options = WithStatedInput(job, given, CrsOfPrjBeside(job.SrcPath));
+    CheckCrsPair(job, options);
+    CrsObjects systems(job, options);
     TextReader poly(job.SrcPath);
     std::string identifier;
     std::string name;

@@ -4,15 +4,15 @@
 
 #include "core/conversion_error.hpp"
 #include "formats/control_points.hpp"
-#include "reproject/system_pair.hpp"
+#include "reproject/crs_pair.hpp"
 #include "text/text_reader.hpp"
 #include "text/text_writer.hpp"
 
 namespace ketrova {
 
 void ConvertRsfToRsf(ConversionJob& job, const ConversionOptions& options) {
-    CheckSystems(job, options);
-    SystemObjects systems(job, options);
+    CheckCrsPair(job, options);
+    CrsObjects systems(job, options);
     TextReader rsf(job.SrcPath);
     std::string header;
     if (!rsf.ReadLine(header)) {

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "core/conversion_error.hpp"
-#include "reproject/system_pair.hpp"
-#include "reproject/system_text.hpp"
+#include "formats/tab_registration.hpp"
+#include "reproject/crs_pair.hpp"
+#include "reproject/crs_source.hpp"
+#include "reproject/crs_text.hpp"
 #include "system/gdal_plugin.hpp"
 #include "text/numbers.hpp"
 #include "text/text_edit.hpp"
@@ -29,7 +31,7 @@ double MapValue(const TextReader& tab, std::int64_t line, std::string_view field
 }
 
 // The point's line with its first pair, "(X,Y)", reprojected.
-std::string ReprojectedPointLine(const ConversionJob& job, const SystemObjects& systems,
+std::string ReprojectedPointLine(const ConversionJob& job, const CrsObjects& systems,
                                  const ConversionOptions& options, const TextReader& tab,
                                  std::int64_t line, const std::string& text) {
     std::size_t open = text.find('(');
@@ -52,7 +54,7 @@ std::string ReprojectedPointLine(const ConversionJob& job, const SystemObjects& 
 // OSR; "" with the reason where there is none to be had (a preset of the
 // geodetic database, which only the GeoCalc layer knows, or no GDAL).
 std::string NewSystemClause(std::string_view outputSystem, std::string& why) {
-    if (IsPresetSystem(outputSystem)) {
+    if (IsPresetCrs(outputSystem)) {
         why = "MapInfo's clause for a preset system is not written";
         return {};
     }
@@ -60,37 +62,45 @@ std::string NewSystemClause(std::string_view outputSystem, std::string& why) {
     if (gdal == nullptr) {
         return {};
     }
-    return gdal->SystemToCoordSys(SystemDefinition(outputSystem), why);
+    return gdal->CrsToCoordSys(CrsDefinitionText(outputSystem), why);
 }
 
 }  // namespace
 
-void ConvertTabToTab(ConversionJob& job, const ConversionOptions& options) {
-    CheckSystems(job, options);
-    SystemObjects systems(job, options);
+void ConvertTabToTab(ConversionJob& job, const ConversionOptions& given) {
     TextReader tab(job.SrcPath);
     // A registration is a few lines: kept until every point has converted,
     // so that a refused one leaves no half-moved copy.
     std::vector<std::string> lines;
     std::string text;
-    std::int64_t line = 0;
+    StatedCrs stated;
+    while (tab.ReadLine(text)) {
+        if (!stated.Stated() && StartsWith(TrimBlanks(text), "CoordSys")) {
+            stated = {CrsForm::MapInfoCoordSys, CoordSysClause(text)};
+        }
+        lines.push_back(text);
+    }
+    const ConversionOptions options = WithStatedInput(job, given, stated);
+    CheckCrsPair(job, options);
+    CrsObjects systems(job, options);
+    std::vector<std::string> out;
     std::int64_t points = 0;
     bool droppedSystem = false;
     std::size_t systemAt = 0;  // where the old clause stood
-    while (tab.ReadLine(text)) {
-        ++line;
-        std::string_view trimmed = TrimBlanks(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::int64_t line = static_cast<std::int64_t>(i) + 1;
+        std::string_view trimmed = TrimBlanks(lines[i]);
         if (!trimmed.empty() && trimmed.front() == '(') {
-            lines.push_back(ReprojectedPointLine(job, systems, options, tab, line, text));
+            out.push_back(ReprojectedPointLine(job, systems, options, tab, line, lines[i]));
             ++points;
         } else if (StartsWith(trimmed, "CoordSys") ||
                    (droppedSystem && StartsWith(trimmed, "Units"))) {
             if (!droppedSystem) {
-                systemAt = lines.size();
+                systemAt = out.size();
             }
             droppedSystem = true;
         } else {
-            lines.push_back(text);
+            out.push_back(lines[i]);
         }
     }
     if (points == 0) {
@@ -100,17 +110,17 @@ void ConvertTabToTab(ConversionJob& job, const ConversionOptions& options) {
         std::string why;
         std::string clause = NewSystemClause(options.OutputSystem, why);
         if (!clause.empty()) {
-            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(systemAt),
-                         (clause.starts_with("CoordSys") ? "  " : "  CoordSys ") + clause);
+            out.insert(out.begin() + static_cast<std::ptrdiff_t>(systemAt),
+                       (clause.starts_with("CoordSys") ? "  " : "  CoordSys ") + clause);
         } else {
             job.Warn(job.DstPath + ": the CoordSys clause of the old system was left out: " + why);
         }
     }
-    TextWriter out(job.DstPath);
-    for (const std::string& kept : lines) {
-        out.PutLine(kept);
+    TextWriter writer(job.DstPath);
+    for (const std::string& kept : out) {
+        writer.PutLine(kept);
     }
-    out.Close();
+    writer.Close();
 }
 
 }  // namespace ketrova

@@ -10,8 +10,8 @@
 
 #include "core/conversion_error.hpp"
 #include "formats/control_points.hpp"
+#include "reproject/crs_pair.hpp"
 #include "reproject/presets.hpp"
-#include "reproject/system_pair.hpp"
 #include "text/numbers.hpp"
 #include "text/text_reader.hpp"
 #include "text/text_writer.hpp"
@@ -77,7 +77,7 @@ std::string_view TargetSystemName(int index) {
 }
 
 void ReprojectPairs(ConversionJob& job, const ConversionOptions& options) {
-    SystemObjects systems(job, options);
+    CrsObjects systems(job, options);
     double x1 = job.ReprojSrcX1;
     double y1 = job.ReprojSrcY1;
     double x2 = job.ReprojSrcX2;
@@ -91,7 +91,7 @@ void ReprojectPairs(ConversionJob& job, const ConversionOptions& options) {
 }
 
 void ReprojectMapPair(ConversionJob& job, const ConversionOptions& options) {
-    SystemObjects systems(job, options);
+    CrsObjects systems(job, options);
     double x2 = job.ReprojSrcX2;
     double y2 = job.ReprojSrcY2;
     ConvertMapPair(job, systems, options, x2, y2);
@@ -100,7 +100,7 @@ void ReprojectMapPair(ConversionJob& job, const ConversionOptions& options) {
 }
 
 void ConvertTicToTic(ConversionJob& job, const ConversionOptions& options) {
-    CheckSystems(job, options);
+    CheckCrsPair(job, options);
     TextReader tic(job.SrcPath);
     TextWriter out(job.DstPath);
     // A block of records at a time, its pairs converted by one call into
@@ -138,7 +138,7 @@ void ConvertTicToTic(ConversionJob& job, const ConversionOptions& options) {
         std::size_t converted = 0;
         if (!records.empty()) {
             try {
-                SystemObjects systems(job, options);
+                CrsObjects systems(job, options);
                 converted =
                     ConvertMapPairs(job, systems, options, pairs.data(), pairs.size() / 2, failure);
             } catch (const ConversionError& error) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/conversion_error.hpp"
 #include "system/file_probe.hpp"
 #include "system/program_folder.hpp"
 #include "system/shared_library.hpp"
@@ -46,6 +47,15 @@ LibraryBinding<GdalPlugin> Load() {
 const GdalPlugin* Gdal(std::string* reason) {
     static const LibraryBinding<GdalPlugin> binding = Load();
     return binding.Get(reason);
+}
+
+const GdalPlugin& NeedGdal(const std::string& path) {
+    std::string reason;
+    const GdalPlugin* gdal = Gdal(&reason);
+    if (gdal == nullptr) {
+        throw ConversionError(path, 0, reason);
+    }
+    return *gdal;
 }
 
 }  // namespace ketrova

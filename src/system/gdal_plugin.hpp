@@ -69,9 +69,9 @@ struct GdalPlugin {
     // OGR layers, MapInfo TAB out).
     // A system in any form OSR's SetFromUserInput takes (WKT1, WKT2, an
     // EPSG code, a PROJ string), written as WKT2 (as QGIS writes it) or WKT1.
-    std::string (*SystemToWkt)(const std::string& system, bool wkt2, std::string& error) = nullptr;
+    std::string (*CrsToWkt)(const std::string& system, bool wkt2, std::string& error) = nullptr;
     // The same system as a MapInfo CoordSys clause.
-    std::string (*SystemToCoordSys)(const std::string& system, std::string& error) = nullptr;
+    std::string (*CrsToCoordSys)(const std::string& system, std::string& error) = nullptr;
     // The layer written by OGR's driver (GeoJSON, GPKG, ESRI Shapefile,
     // KML) at path, which must not exist; GeoJSON coordinates to 7 decimals.
     bool (*WriteLayer)(const FeatureLayer& layer, const std::string& driver,
@@ -94,5 +94,8 @@ inline constexpr const char* kGdalPluginEntry = "ketrova_gdal_plugin";
 // build tree) or in ../lib/ketrova (an install); null when it cannot be
 // loaded, and `reason` then says why.
 const GdalPlugin* Gdal(std::string* reason = nullptr);
+
+// The table, or a ConversionError against `path` saying why there is none.
+const GdalPlugin& NeedGdal(const std::string& path);
 
 }  // namespace ketrova

@@ -19,6 +19,7 @@ LibraryBinding<ProjLibrary> Load() {
     handle.Bind("proj_create_crs_to_crs_from_pj", p.create_crs_to_crs_from_pj);
     handle.Bind("proj_normalize_for_visualization", p.normalize_for_visualization);
     handle.Bind("proj_is_crs", p.is_crs);
+    handle.Bind("proj_is_equivalent_to", p.is_equivalent_to);
     handle.Bind("proj_destroy", p.destroy);
     handle.Bind("proj_trans", p.trans);
     handle.Bind("proj_trans_generic", p.trans_generic);

@@ -89,8 +89,8 @@ const GdalPlugin kTable = {
     .CoordSysToWkt = Guarded<CoordSysToWkt>::Call,
     .FitGeoTransform = Guarded<FitGeoTransform>::Call,
     // The destinations of today's tools.
-    .SystemToWkt = Guarded<SystemToWkt>::Call,
-    .SystemToCoordSys = Guarded<SystemToCoordSys>::Call,
+    .CrsToWkt = Guarded<CrsToWkt>::Call,
+    .CrsToCoordSys = Guarded<CrsToCoordSys>::Call,
     .WriteLayer = Guarded<WriteLayer>::Call,
     .WriteGcpVrt = Guarded<WriteGcpVrt>::Call,
 };

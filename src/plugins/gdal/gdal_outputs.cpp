@@ -113,7 +113,7 @@ bool AddFeatures(void* ogrLayer, const FeatureLayer& layer, std::string& error) 
 
 }  // namespace
 
-std::string SystemToWkt(const std::string& system, bool wkt2, std::string& error) {
+std::string CrsToWkt(const std::string& system, bool wkt2, std::string& error) {
     Srs srs = FromUserInput(system, error);
     if (!srs) {
         return {};
@@ -122,7 +122,7 @@ std::string SystemToWkt(const std::string& system, bool wkt2, std::string& error
     return gdal::ExportWkt(srs.get(), options, error);
 }
 
-std::string SystemToCoordSys(const std::string& system, std::string& error) {
+std::string CrsToCoordSys(const std::string& system, std::string& error) {
     Srs srs = FromUserInput(system, error);
     if (!srs) {
         return {};
@@ -216,7 +216,7 @@ bool WriteGcpVrt(const std::string& imagePath, const std::vector<GroundControlPo
     }
     std::string wkt;
     if (!system.empty()) {
-        wkt = SystemToWkt(system, false, error);
+        wkt = CrsToWkt(system, false, error);
         if (wkt.empty()) {
             return false;
         }

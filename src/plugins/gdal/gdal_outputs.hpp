@@ -9,8 +9,8 @@ namespace ketrova {
 
 // The module's writers of today's formats and its system conversions, as
 // the table of system/gdal_plugin describes them.
-std::string SystemToWkt(const std::string& system, bool wkt2, std::string& error);
-std::string SystemToCoordSys(const std::string& system, std::string& error);
+std::string CrsToWkt(const std::string& system, bool wkt2, std::string& error);
+std::string CrsToCoordSys(const std::string& system, std::string& error);
 bool WriteLayer(const FeatureLayer& layer, const std::string& driver, const std::string& path,
                 std::string& error);
 bool WriteGcpVrt(const std::string& imagePath, const std::vector<GroundControlPoint>& points,

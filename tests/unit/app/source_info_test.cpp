@@ -31,8 +31,8 @@ TEST(SourceInfo, TabGivesItsPointsFitSystemAndDestinations) {
     EXPECT_EQ(info.points[2].label, "Pt 3");
     EXPECT_EQ(info.points[2].column, 0);
     EXPECT_EQ(info.points[2].row, 1);
-    EXPECT_EQ(info.points[2].x, 297055);
-    EXPECT_EQ(info.points[2].y, 5717793);
+    EXPECT_EQ(info.points[2].mapX, 297055);
+    EXPECT_EQ(info.points[2].mapY, 5717793);
     ASSERT_TRUE(info.fit.has_value()) << info.fitNote;
     EXPECT_NEAR(info.fit->transform[0], 297055, 1e-6);
     EXPECT_NEAR(info.fit->transform[1], 10, 1e-9);
@@ -50,8 +50,8 @@ TEST(SourceInfo, TicAndRsfGiveTheirRowsAndSayWhyThereIsNoFit) {
     EXPECT_EQ(rsf.points[1].label, "2");
     EXPECT_EQ(rsf.points[1].column, 30.5);
     EXPECT_EQ(rsf.points[1].row, 40);
-    EXPECT_EQ(rsf.points[1].x, 360.25);
-    EXPECT_EQ(rsf.points[1].y, 880);
+    EXPECT_EQ(rsf.points[1].mapX, 360.25);
+    EXPECT_EQ(rsf.points[1].mapY, 880);
     EXPECT_EQ(Extensions(rsf),
               (std::vector<std::string>{"tic", "poly", "bpw", "tfw", "rsf", "points", "csv", "tab",
                                         "vrt", "geojson", "gpkg", "shp", "kml"}));
@@ -77,7 +77,12 @@ TEST(SourceInfo, LandsatGivesItsBandsGridAndSystem) {
     EXPECT_FALSE(info.bands.empty());
     EXPECT_NE(info.gridSize.find('x'), std::string::npos) << info.gridSize;
     EXPECT_NE(info.coordinateSystem, "");
-    EXPECT_TRUE(info.points.empty());
+    // The corners, as the RSF of the scene holds them, and their fit.
+    ASSERT_EQ(info.points.size(), 4u);
+    EXPECT_EQ(info.points[0].label, "NW");
+    EXPECT_EQ(info.points[0].column, 0.5);
+    ASSERT_TRUE(info.fit.has_value()) << info.fitNote;
+    EXPECT_LT(info.fit->rms, 1);
 }
 
 // The outline the window draws: each scene's label and first corner as

@@ -366,10 +366,12 @@ TEST_F(L1gConversion, CornersAsControlPointsAndFootprint) {
     job_.SrcBase = "LM01_MTL";
     job_.DstPath = out_.File("scene.rsf");
     ConvertL1gToRsf(job_, {});
-    EXPECT_EQ(Out("scene.rsf"), CrLf({"2 4", "\"NW\" 0 0 0.00 7953480 358860 0.00 1",
-                                      "\"NE\" 0 4295 0.00 7953480 616560 0.00 1",
-                                      "\"SE\" 4213 4295 0.00 7700700 616560 0.00 1",
-                                      "\"SW\" 4213 0 0.00 7700700 358860 0.00 1"}));
+    // The file's corners are the centres of the corner pixels of a grid
+    // of 4296 by 4214: half a pixel inside the outer corners.
+    EXPECT_EQ(Out("scene.rsf"), CrLf({"2 4", "\"NW\" 0.5 0.5 0.00 7953480 358860 0.00 1",
+                                      "\"NE\" 0.5 4295.5 0.00 7953480 616560 0.00 1",
+                                      "\"SE\" 4213.5 4295.5 0.00 7700700 616560 0.00 1",
+                                      "\"SW\" 4213.5 0.5 0.00 7700700 358860 0.00 1"}));
     job_.DstPath = out_.File("scene.poly");
     ConvertL1gToPoly(job_, {});
     EXPECT_EQ(Out("scene.poly"),

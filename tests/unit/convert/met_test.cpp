@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "convert/met_footprint.hpp"
 #include "core/conversion_error.hpp"
+#include "formats/met_footprint.hpp"
 #include "support/test_support.hpp"
 #include "text/numbers.hpp"
 

@@ -14,8 +14,8 @@ namespace {
 // A 3 by 3 grid of points on X = 1000 + 10 * column, Y = 2000 - 10 * row,
 // 100 pixels apart, labelled Pt 1 to Pt 9 row by row; `moveCentre` pixels
 // added to the centre point's map X.
-std::vector<GroundControlPoint> Grid(double moveCentre = 0) {
-    std::vector<GroundControlPoint> points;
+std::vector<ControlPoint> Grid(double moveCentre = 0) {
+    std::vector<ControlPoint> points;
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             double c = column * 100.0;
@@ -24,13 +24,13 @@ std::vector<GroundControlPoint> Grid(double moveCentre = 0) {
                 {"Pt " + std::to_string(points.size() + 1), c, r, 1000 + 10 * c, 2000 - 10 * r});
         }
     }
-    points[4].x += 10 * moveCentre;
+    points[4].mapX += 10 * moveCentre;
     return points;
 }
 
 struct RefusedCase {
     const char* what;
-    std::vector<GroundControlPoint> points;
+    std::vector<ControlPoint> points;
     const char* message;
 };
 
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FitPoints, GivesTheTermsOfARotatedGridAndNoResidual) {
     // X = 1000 + 2 * column + 0.5 * row, Y = 5000 + 0.25 * column - 3 * row.
-    std::vector<GroundControlPoint> points = {
+    std::vector<ControlPoint> points = {
         {"1", 0, 0, 1000, 5000}, {"2", 100, 0, 1200, 5025}, {"3", 0, 50, 1025, 4850}};
     PointFit fit = FitPoints(points, "in.rsf", 4);
     const double expected[6] = {1000, 2, 0.5, 5000, 0.25, -3};
@@ -82,14 +82,14 @@ TEST(FitPoints, GivesTheTermsOfARotatedGridAndNoResidual) {
 }
 
 TEST(ReportFit, WarnsOfThePointMovedAndShowsTheFitWhenAsked) {
-    std::vector<GroundControlPoint> points = Grid(5);
+    std::vector<ControlPoint> points = Grid(5);
     PointFit fit = FitPoints(points, "in.tab", 20);
     // Moved 5 pixels, the centre keeps 8/9 of it; each other point takes
     // 1/9 of it the other way, well under a pixel.
     EXPECT_NEAR(fit.residuals[4], 5.0 * 8 / 9, 1e-6);
     for (std::size_t i = 0; i < points.size(); ++i) {
         if (i != 4) {
-            EXPECT_NEAR(fit.residuals[i], 5.0 / 9, 1e-6) << points[i].id;
+            EXPECT_NEAR(fit.residuals[i], 5.0 / 9, 1e-6) << points[i].label;
         }
     }
     ConversionJob job;

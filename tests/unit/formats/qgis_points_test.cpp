@@ -30,16 +30,17 @@ class QgisPointsLayouts : public ::testing::TestWithParam<LayoutCase> {};
 TEST_P(QgisPointsLayouts, ReadEveryEnabledPoint) {
     const LayoutCase& c = GetParam();
     TempDir dir;
-    QgisPointsFile file = ReadQgisPoints(dir.Write("in.points", c.text));
-    EXPECT_EQ(file.system, c.system);
-    EXPECT_EQ(file.disabled, c.disabled);
-    ASSERT_EQ(file.points.size(), c.points.size());
+    Registration file = ReadQgisPoints(dir.Write("in.points", c.text));
+    EXPECT_EQ(file.crs.text, c.system);
+    EXPECT_EQ(file.DisabledCount(), static_cast<std::size_t>(c.disabled));
+    std::vector<ControlPoint> points = file.EnabledPoints();
+    ASSERT_EQ(points.size(), c.points.size());
     for (std::size_t i = 0; i < c.points.size(); ++i) {
-        EXPECT_EQ(file.points[i].mapX, c.points[i].mapX) << i;
-        EXPECT_EQ(file.points[i].mapY, c.points[i].mapY) << i;
-        EXPECT_EQ(file.points[i].sourceX, c.points[i].sourceX) << i;
-        EXPECT_EQ(file.points[i].sourceY, c.points[i].sourceY) << i;
-        EXPECT_EQ(file.points[i].number, c.points[i].number) << i;
+        EXPECT_EQ(points[i].mapX, c.points[i].mapX) << i;
+        EXPECT_EQ(points[i].mapY, c.points[i].mapY) << i;
+        EXPECT_EQ(points[i].column, c.points[i].sourceX) << i;
+        EXPECT_EQ(points[i].row, -c.points[i].sourceY) << i;
+        EXPECT_EQ(points[i].label, std::to_string(c.points[i].number)) << i;
     }
 }
 

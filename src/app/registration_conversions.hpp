@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "core/conversion.hpp"
+
+namespace ketrova {
+
+// The conversions from any source that holds control points: its
+// registration, read by its source-type row, written by the destination's
+// writer (convert/control_point_outputs).
+void ConvertToQgisPoints(ConversionJob& job, const ConversionOptions& options);
+void ConvertToPointCsv(ConversionJob& job, const ConversionOptions& options);
+void ConvertToMapInfoTab(ConversionJob& job, const ConversionOptions& options);
+void ConvertToGcpVrt(ConversionJob& job, const ConversionOptions& options);
+void ConvertToPointLayer(ConversionJob& job, const ConversionOptions& options);
+void ConvertPointsToTic(ConversionJob& job, const ConversionOptions& options);
+void ConvertPointsToRsf(ConversionJob& job, const ConversionOptions& options);
+// TFW or BPW by a fit of the points; a source with no first point that a
+// typed size could place the image by alone (an RSF, a .points file).
+void ConvertRsfToWorld(ConversionJob& job, const ConversionOptions& options);
+void ConvertPointsToWorld(ConversionJob& job, const ConversionOptions& options);
+
+// Those sources take only "fit" as their pixel size.
+std::string RsfToWorldRefusal(const ConversionJob& job, const ConversionOptions& options);
+
+}  // namespace ketrova

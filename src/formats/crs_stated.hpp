@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "formats/registration.hpp"
+
+namespace ketrova {
+
+// The system a source states, as text that OSR and PROJ take; "" when it
+// states none. A TAB's CoordSys clause becomes WKT through GDAL; a .points
+// "#CRS:" or a .prj is kept as it stands once GDAL has read it, so that a
+// system GDAL cannot read stops the run rather than being dropped from an
+// output. That is a ConversionError against `file`.
+std::string CrsUserInput(const StatedCrs& crs, const std::string& file);
+
+// The same system as WKT (WKT2 when asked, else WKT1), for what only shows
+// it: "" with `note` saying why when there is none to be had.
+std::string CrsWkt(const StatedCrs& crs, bool wkt2, std::string& note);
+
+// The system in a .prj file beside `path` (its name with the last extension
+// replaced by .prj, in any letter case); none when there is no such file.
+StatedCrs CrsOfPrjBeside(const std::string& path);
+
+}  // namespace ketrova
