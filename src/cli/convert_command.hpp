@@ -1,20 +1,10 @@
 #pragma once
 
 #include <iosfwd>
-#include <string>
 
-#include "core/conversion_options.hpp"
+#include "app/convert_request.hpp"
 
 namespace ketrova {
-
-struct ConvertRequest {
-    std::string source;
-    std::string destination;
-    ConversionOptions options;
-    std::string geodbPath;
-    std::string batchDir;     // empty: the destination's folder
-    std::string scratchPath;  // empty: the private temporary folder's
-};
 
 // Exit statuses of `ketrova convert`.
 enum ExitStatus : int {

@@ -20,9 +20,11 @@
 #include <optional>
 
 #include "app/batch_progress.hpp"
+#include "app/convert_request.hpp"
 #include "app/dispatch.hpp"
 #include "app/install_layout.hpp"
 #include "app/pair_table.hpp"
+#include "app/reproject_tab.hpp"
 #include "app/selection.hpp"
 #include "app/source_info.hpp"
 #include "core/conversion_error.hpp"
@@ -92,16 +94,26 @@ MainWindow::RunEnd MainWindow::Run(const ConversionOptions& options) {
     if (before.exists()) {
         end.writtenBefore = before.lastModified();
     }
-    try {
-        end.result = DispatchConversion(job_, options);
-    } catch (const ConversionError& error) {
+    ConvertRequest request;
+    request.options = options;
+    // A pair that reprojects and finds no database connected takes the one
+    // the Reproject tab would connect when its dialog is cancelled.
+    request.geodbPath =
+        Bytes(services_.settings.Read(kSettingsApplication, Text(kGeoDbSettingSection),
+                                      Text(kGeoDbSettingKey), Text(DefaultGeoCalcDbPath())));
+    ConvertOutcome outcome = RunChosenRequest(job_, std::move(request));
+    if (outcome.error) {
         // The run stops; the window stays for the next one.
-        end.error = ErrorText(error);
-        end.stopped = Text(error.what());
-    } catch (const std::exception& error) {
-        end.error = QString::fromLocal8Bit(error.what());
+        end.error = ErrorText(*outcome.error);
+        end.stopped = Text(outcome.error->what());
+    } else if (!outcome.failure.empty()) {
+        end.error = QString::fromLocal8Bit(outcome.failure.c_str());
         end.stopped = end.error;
+    } else if (outcome.refusal == RequestRefusal::DatabaseFailed) {
+        end.error = Tr(kGeoDbOpenFailed) + QLatin1Char('\n') + Text(outcome.reason);
+        end.stopped = Tr(kGeoDbOpenFailed);
     }
+    end.result = outcome.dispatch;
     return end;
 }
 

@@ -1,0 +1,90 @@
+#include "app/convert_request.hpp"
+
+#include <exception>
+
+#include "app/geodb_connection.hpp"
+#include "app/install_layout.hpp"
+#include "app/pair_table.hpp"
+#include "app/scratch_path.hpp"
+#include "app/selection.hpp"
+
+namespace ketrova {
+
+namespace {
+
+// What the dialogs report as the file title: the last path component.
+std::string_view FileTitle(std::string_view fullName) {
+    std::size_t slash = fullName.find_last_of('/');
+    return slash == std::string_view::npos ? fullName : fullName.substr(slash + 1);
+}
+
+bool NeedsGeodeticDatabase(const ConversionJob& job) {
+    const PairRow* row = FindPair(job.SrcType, job.DstExt);
+    return row != nullptr && (row->options & kSystemsOption) != 0;
+}
+
+ConvertOutcome Refused(RequestRefusal refusal, std::string reason = {}) {
+    ConvertOutcome outcome;
+    outcome.refusal = refusal;
+    outcome.reason = std::move(reason);
+    return outcome;
+}
+
+}  // namespace
+
+ConvertOutcome RunConvertRequest(ConversionJob& job, ConvertRequest request) {
+    SourceDerivation source = DeriveSourceFields(job, request.source, FileTitle(request.source));
+    if (job.DstFilter.empty()) {
+        return Refused(source.complete ? RequestRefusal::NotASourceType
+                                       : RequestRefusal::SourceNameTooShort);
+    }
+    DeriveDestinationFields(job, request.destination, FileTitle(request.destination));
+    return RunChosenRequest(job, std::move(request));
+}
+
+ConvertOutcome RunChosenRequest(ConversionJob& job, ConvertRequest request) {
+    if (!request.batchDir.empty()) {
+        job.DstDir = request.batchDir;
+        if (job.DstDir.back() != '/') {
+            job.DstDir += '/';
+        }
+        request.options.Batch = true;
+    }
+    if (!request.scratchPath.empty() &&
+        ScratchEndangersAFile(request.scratchPath, job.SrcPath, job.DstPath, job,
+                              request.options.Batch)) {
+        return Refused(RequestRefusal::ScratchEndangers);
+    }
+    if (NeedsGeodeticDatabase(job) && job.GeoCalcDb == 0) {
+        job.GeoCalcDbPath = request.geodbPath.empty() ? DefaultGeoCalcDbPath() : request.geodbPath;
+        if (std::string reason = ConnectGeoCalcDatabase(job); !reason.empty()) {
+            return Refused(RequestRefusal::DatabaseFailed, reason);
+        }
+    }
+    ConvertOutcome outcome;
+    try {
+        std::optional<ClaimedScratch> claimed;
+        if (!request.scratchPath.empty()) {
+            try {
+                claimed.emplace(request.scratchPath);
+            } catch (const ConversionError& error) {
+                return Refused(RequestRefusal::ScratchTaken, error.what());
+            }
+        }
+        // Empty: the default is resolved only for a conversion that needs it.
+        if (!request.scratchPath.empty()) {
+            job.TempFilePath = request.scratchPath;
+        }
+        outcome.dispatch = DispatchConversion(job, request.options);
+    } catch (const ConversionError& error) {
+        outcome.error = error;
+    } catch (const std::exception& error) {
+        // Every failure ends the run with its reason, never an abort.
+        outcome.failure = error.what();
+    } catch (...) {
+        outcome.failure = "the run failed for an unknown reason";
+    }
+    return outcome;
+}
+
+}  // namespace ketrova
