@@ -36,6 +36,8 @@ int IndexOf(const std::vector<std::string>& entries, std::string_view text) {
     return found == entries.end() ? -1 : static_cast<int>(found - entries.begin());
 }
 
+std::vector<std::string> InputEntriesOf(const ReprojectTabState& tab);
+
 }  // namespace
 
 std::vector<std::string> InputSystemEntries() {
@@ -50,9 +52,32 @@ std::vector<std::string> OutputSystemEntries() {
     return entries;
 }
 
+namespace {
+
+std::vector<std::string> InputEntriesOf(const ReprojectTabState& tab) {
+    std::vector<std::string> entries;
+    if (!tab.sourceCrs.empty()) {
+        entries.push_back(std::string(kSourceCrsEntry) + tab.sourceCrs);
+    }
+    for (std::string& entry : WithRecent(InputSystemEntries(), tab.recentInputs)) {
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+}  // namespace
+
+void SourceCrsChosen(ReprojectTabState& tab, std::string name) {
+    tab.sourceCrs = std::move(name);
+    if (!tab.inputEntries.empty()) {
+        tab.inputEntries = InputEntriesOf(tab);
+        tab.inputIndex = kShownInput;
+    }
+}
+
 void ReprojectClicked(ReprojectTabState& tab, bool ticked) {
     tab.frameEnabled = ticked;
-    tab.inputEntries = WithRecent(InputSystemEntries(), tab.recentInputs);
+    tab.inputEntries = InputEntriesOf(tab);
     tab.inputIndex = kShownInput;
     tab.outputEntries = WithRecent(OutputSystemEntries(), tab.recentOutputs);
     tab.outputIndex = kSelectedOutput;
@@ -72,8 +97,7 @@ std::string SystemChosen(ReprojectTabState& tab, bool output, std::string_view t
         }
     }
     std::vector<std::string>& entries = output ? tab.outputEntries : tab.inputEntries;
-    entries = WithRecent(output ? OutputSystemEntries() : InputSystemEntries(),
-                         output ? tab.recentOutputs : tab.recentInputs);
+    entries = output ? WithRecent(OutputSystemEntries(), tab.recentOutputs) : InputEntriesOf(tab);
     (output ? tab.outputIndex : tab.inputIndex) = IndexOf(entries, system);
     return {};
 }
@@ -121,7 +145,12 @@ GeocalcConnectOutcome GeocalcBrowsed(ConversionJob& job, ReprojectTabState& tab,
 }
 
 void TakeReprojectOptions(const ReprojectTabState& tab, ConversionOptions& options) {
-    options.InputSystem = EntryAt(tab.inputEntries, tab.inputIndex);
+    if (!tab.sourceCrs.empty() && tab.inputIndex == kShownInput) {
+        options.InputSystemGiven = false;  // the run reads the source's own system
+    } else {
+        options.InputSystem = EntryAt(tab.inputEntries, tab.inputIndex);
+        options.InputSystemGiven = true;
+    }
     options.OutputSystem = EntryAt(tab.outputEntries, tab.outputIndex);
 }
 

@@ -45,7 +45,13 @@ struct ReprojectTabState {
     // offer them after the presets. Kept in the settings store.
     std::vector<std::string> recentInputs;
     std::vector<std::string> recentOutputs;
+    // The name of the system the source states, "" when it states none:
+    // then the input list opens with an entry for it (kSourceCrsEntry and
+    // the name), which reads the source in its own system.
+    std::string sourceCrs;
 };
+
+inline constexpr std::string_view kSourceCrsEntry = "The source's own: ";
 
 // How many typed systems each list remembers.
 inline constexpr std::size_t kRecentSystems = 8;
@@ -58,8 +64,10 @@ std::vector<std::string> InputSystemEntries();
 std::vector<std::string> OutputSystemEntries();
 
 // chkReproject's Click, on ticking and unticking alike: the frame follows
-// the box; both lists are filled anew, each entry once (the presets, then
-// the recent systems), "GK Zone 06" shown and "Alb-Syb" selected.
+// the box; both lists are filled anew, each entry once (the source's own
+// system where it states one, the presets, then the recent systems), the
+// first entry ("GK Zone 06" for a source that states no system) shown and
+// "Alb-Syb" selected.
 void ReprojectClicked(ReprojectTabState& tab, bool ticked);
 
 // A system picked or typed into a list (the output list when `output`),
@@ -68,6 +76,10 @@ void ReprojectClicked(ReprojectTabState& tab, bool ticked);
 // the list's choice and the first of its recent systems, and "" is
 // returned; otherwise why not, and the list keeps its choice.
 std::string SystemChosen(ReprojectTabState& tab, bool output, std::string_view text);
+
+// A new source: the system it states (its name, or "") heads the input
+// list and is chosen, or leaves it.
+void SourceCrsChosen(ReprojectTabState& tab, std::string name);
 
 // The recent systems as the settings store keeps them, one a line.
 std::string JoinRecentSystems(const std::vector<std::string>& systems);

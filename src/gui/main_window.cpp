@@ -26,6 +26,7 @@
 #include "app/pair_table.hpp"
 #include "app/reproject_tab.hpp"
 #include "app/selection.hpp"
+#include "app/source_crs.hpp"
 #include "app/source_info.hpp"
 #include "core/conversion_error.hpp"
 #include "gui/batch_tab.hpp"
@@ -301,6 +302,10 @@ void MainWindow::TakeSource(const FileChoice& choice) {
     if (source.type != nullptr) {
         single_->lblSrcType->setText(Tr(source.type->caption));
     }
+    // The Reproject tab offers the system the source states, and reads the
+    // source in it unless another is chosen.
+    SourceCrsChosen(reprojectState_, SourceCrsName(job_));
+    ShowReprojectState();
     // A scratch file of its own: reading a metafile for the preview never
     // waits for a run that holds the run's one.
     preview_->ShowSource(choice.fullName,

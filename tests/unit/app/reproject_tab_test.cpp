@@ -56,6 +56,31 @@ TEST_F(ReprojectTab, OnOffOnKeepsEachPresetOnceWithTheFirstZoneShownAndAlbSybSel
     }
 }
 
+// A source that states its system: the list opens with it, and a run then
+// reads the source in it; another entry is a system named.
+TEST_F(ReprojectTab, TheSourcesOwnSystemHeadsTheInputListAndIsNoNamedSystem) {
+    SourceCrsChosen(tab_, "OSGB 1936 / British National Grid");
+    ReprojectClicked(tab_, true);
+    ASSERT_EQ(tab_.inputEntries.size(), kInputSystems.size() + 1);
+    EXPECT_EQ(tab_.inputEntries[0], "The source's own: OSGB 1936 / British National Grid");
+    ConversionOptions options;
+    TakeReprojectOptions(tab_, options);
+    EXPECT_FALSE(options.InputSystemGiven);
+
+    tab_.inputIndex = 1;
+    TakeReprojectOptions(tab_, options);
+    EXPECT_TRUE(options.InputSystemGiven);
+    EXPECT_EQ(options.InputSystem, "GK Zone 06");
+
+    // The next source states none: the entry goes, the first zone is shown.
+    SourceCrsChosen(tab_, "");
+    EXPECT_EQ(tab_.inputEntries.size(), kInputSystems.size());
+    EXPECT_EQ(tab_.inputIndex, 0);
+    TakeReprojectOptions(tab_, options);
+    EXPECT_TRUE(options.InputSystemGiven);
+    EXPECT_EQ(options.InputSystem, "GK Zone 06");
+}
+
 TEST_F(ReprojectTab, ANeverTickedTabGivesNoSystems) {
     ConversionOptions options;
     TakeReprojectOptions(tab_, options);
