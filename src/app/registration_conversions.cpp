@@ -9,8 +9,7 @@ namespace ketrova {
 
 namespace {
 
-using RegistrationOutput = void (*)(ConversionJob&, const ConversionOptions&,
-                                    const Registration&);
+using RegistrationOutput = void (*)(ConversionJob&, const ConversionOptions&, const Registration&);
 
 template <RegistrationOutput Output>
 void ConvertRegistration(ConversionJob& job, const ConversionOptions& options) {

@@ -38,13 +38,30 @@ std::string CrsWkt(const StatedCrs& crs, bool wkt2, std::string& note) {
         return {};
     }
     std::string error;
-    std::string wkt = crs.form == CrsForm::MapInfoCoordSys
-                          ? gdal->CoordSysToWkt(crs.text, error)
-                          : gdal->CrsToWkt(crs.text, wkt2, error);
+    std::string wkt = crs.form == CrsForm::MapInfoCoordSys ? gdal->CoordSysToWkt(crs.text, error)
+                                                           : gdal->CrsToWkt(crs.text, wkt2, error);
     if (wkt.empty()) {
         note = "GDAL cannot read " + crs.text + ": " + error;
     }
     return wkt;
+}
+
+std::string CrsShownName(const std::string& text) {
+    std::size_t bracket = text.find('[');
+    std::size_t open = text.find('"');
+    if (bracket == std::string::npos || open == std::string::npos || open < bracket) {
+        return text;
+    }
+    std::size_t close = text.find('"', open + 1);
+    return close == std::string::npos ? text : text.substr(open + 1, close - open - 1);
+}
+
+std::string StatedCrsName(const StatedCrs& crs, const std::string& wkt) {
+    if (crs.form == CrsForm::UserInput && crs.text.find('[') == std::string::npos) {
+        return crs.text;  // "EPSG:4326", a PROJ string: its own best name
+    }
+    std::string name = CrsShownName(wkt.empty() ? crs.text : wkt);
+    return name.empty() || name == "unnamed" ? crs.text : name;
 }
 
 StatedCrs CrsOfPrjBeside(const std::string& path) {

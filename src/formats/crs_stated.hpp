@@ -17,6 +17,14 @@ std::string CrsUserInput(const StatedCrs& crs, const std::string& file);
 // it: "" with `note` saying why when there is none to be had.
 std::string CrsWkt(const StatedCrs& crs, bool wkt2, std::string& note);
 
+// How a message names a system: the name a WKT gives it, else its text.
+std::string CrsShownName(const std::string& text);
+
+// The name of a stated system, given its WKT ("" when none was had). GDAL
+// calls what it reads from a MapInfo clause "unnamed": the clause names it
+// then.
+std::string StatedCrsName(const StatedCrs& crs, const std::string& wkt);
+
 // The system in a .prj file beside `path` (its name with the last extension
 // replaced by .prj, in any letter case); none when there is no such file.
 StatedCrs CrsOfPrjBeside(const std::string& path);

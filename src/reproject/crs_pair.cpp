@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/conversion_error.hpp"
+#include "formats/crs_stated.hpp"
 #include "reproject/crs_text.hpp"
 #include "reproject/presets.hpp"
 #include "reproject/tic_tic.hpp"

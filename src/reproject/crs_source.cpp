@@ -27,9 +27,8 @@ ConversionOptions WithStatedInput(const ConversionJob& job, const ConversionOpti
     }
     // PROJ reads what a .points or a .prj holds as it stands; only a
     // MapInfo clause needs GDAL to become WKT.
-    const std::string text = stated.form == CrsForm::MapInfoCoordSys
-                                 ? CrsUserInput(stated, job.SrcPath)
-                                 : stated.text;
+    const std::string text =
+        stated.form == CrsForm::MapInfoCoordSys ? CrsUserInput(stated, job.SrcPath) : stated.text;
     ConversionOptions resolved = options;
     if (!options.InputSystemGiven) {
         resolved.InputSystem = text;
@@ -37,7 +36,9 @@ ConversionOptions WithStatedInput(const ConversionJob& job, const ConversionOpti
     }
     if (job.GeoCalcDb != 0 && !SameSystem(job, options, text)) {
         job.Warn(job.SrcPath + ": the input system " + QuoteForMessage(options.InputSystem) +
-                 " is not the one the source states (" + QuoteForMessage(CrsShownName(text)) +
+                 " is not the one the source states (" +
+                 QuoteForMessage(
+                     StatedCrsName(stated, stated.form == CrsForm::MapInfoCoordSys ? text : "")) +
                  "); " + QuoteForMessage(options.InputSystem) + " is used");
     }
     return resolved;

@@ -68,14 +68,4 @@ bool IsPresetCrs(std::string_view name) {
                        [&](const OutputSystemPreset& preset) { return preset.entry == name; });
 }
 
-std::string CrsShownName(const std::string& text) {
-    std::size_t bracket = text.find('[');
-    std::size_t open = text.find('"');
-    if (bracket == std::string::npos || open == std::string::npos || open < bracket) {
-        return text;
-    }
-    std::size_t close = text.find('"', open + 1);
-    return close == std::string::npos ? text : text.substr(open + 1, close - open - 1);
-}
-
 }  // namespace ketrova

@@ -17,7 +17,4 @@ std::string CrsDefinitionText(std::string_view given);
 // True for the 23 Gauss-Krüger zones and the three Albers entries.
 bool IsPresetCrs(std::string_view name);
 
-// How a message names a system: the name a WKT gives it, else its text.
-std::string CrsShownName(const std::string& text);
-
 }  // namespace ketrova

@@ -22,31 +22,24 @@ bool StartsWith(std::string_view text, std::string_view start) {
     return text.substr(0, start.size()) == start;
 }
 
-double MapValue(const TextReader& tab, std::int64_t line, std::string_view field) {
-    std::string_view text = TrimBlanks(field);
-    if (!IsDecimalNumber(text)) {
-        tab.Fail(line, "not a number: " + QuoteForMessage(text));
-    }
-    return LeadingNumber(text);
-}
-
-// The point's line with its first pair, "(X,Y)", reprojected.
+// The point's line with its first pair, "(X,Y)", reprojected and the rest
+// of the line kept as written. The point is read as every TAB reader reads
+// it, so what they refuse is refused here too.
 std::string ReprojectedPointLine(const ConversionJob& job, const CrsObjects& systems,
                                  const ConversionOptions& options, const TextReader& tab,
                                  std::int64_t line, const std::string& text) {
-    std::size_t open = text.find('(');
-    std::size_t close = text.find(')', open);
-    std::size_t comma = text.find(',', open);
-    if (close == std::string::npos || comma == std::string::npos || comma > close) {
-        tab.Fail(line, "the control point has no map pair (X,Y)");
-    }
-    double x = MapValue(tab, line, std::string_view(text).substr(open + 1, comma - open - 1));
-    double y = MapValue(tab, line, std::string_view(text).substr(comma + 1, close - comma - 1));
+    const std::string row = PointRowText(text);
+    CheckPointRow(tab, line, row);
+    std::size_t comma = row.find(',');
+    double x = LeadingNumber(std::string_view(row).substr(0, comma));
+    double y = LeadingNumber(std::string_view(row).substr(comma + 1));
     try {
         ConvertMapPair(job, systems, options, x, y);
     } catch (const ConversionError& error) {
         tab.Fail(line, error.Description());
     }
+    std::size_t open = text.find('(');
+    std::size_t close = text.find(')', open);
     return text.substr(0, open + 1) + PlainNumber(x) + "," + PlainNumber(y) + text.substr(close);
 }
 

@@ -127,6 +127,14 @@ expect 0 "" -- convert geo.tab utm.tab --in-sys "+proj=longlat +datum=WGS84" --o
 paste -d ' ' <(grep -o '^([^)]*)' utm.tab | tr -d '()' | tr ',' ' ') london.points | awk '
     { d = ($1 - $3) ^ 2 + ($2 - $4) ^ 2; if (d > 1e-6) bad = 1 } END { exit bad || NR != 3 }' ||
     fail "the TAB round trip does not come back within 1 mm: $(cat utm.tab)"
+# Without --in-sys a TAB is read in the system its CoordSys states; a named
+# system that is another one is used, with a warning that names both.
+expect 0 "" -- convert "$data/london.tab" own.tab --out-sys EPSG:27700
+cmp -s own.tab bng.tab || fail "a TAB without --in-sys is not read in its own CoordSys: $(cat own.tab)"
+expect 0 "the input system 'EPSG:32632' is not the one the source states" -- \
+    convert "$data/london.tab" other.tab --in-sys EPSG:32632 --out-sys EPSG:27700
+grep -qF "('CoordSys Earth Projection 8, 104" err.txt || fail "the warning does not name the TAB's own system: $(cat err.txt)"
+cmp -s other.tab bng.tab && fail "a named input system was not used"
 printf '!table\r\nDefinition Table\r\n  (1,x) (0,0) Label "a"\r\n' >bad.tab
 expect 1 "bad.tab:3: not a number: 'x'" -- convert bad.tab bad.out.tab --in-sys EPSG:32631 --out-sys EPSG:27700
 [ ! -e bad.out.tab ] || fail "a TAB whose point did not convert was written"
@@ -175,5 +183,8 @@ paste -d ' ' <(grep -E '^-?[0-9]' back.points | cut -d, -f1,2 | tr ',' ' ') \
     <(grep -E '^-?[0-9]' geo.points | cut -d, -f1,2 | tr ',' ' ') |
     awk '{ if (($1 - $3) ^ 2 + ($2 - $4) ^ 2 > 1e-14) bad = 1 } END { exit bad || NR != 5 }' ||
     fail "the .points round trip does not come back: $(cat back.points)"
+# Its "#CRS:" line is the input system when none is named.
+expect 0 "" -- convert utm.points own.points --out-sys EPSG:4326
+cmp -s own.points back.points || fail "a .points without --in-sys is not read in its #CRS: $(cat own.points)"
 
 finish
