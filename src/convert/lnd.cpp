@@ -10,6 +10,7 @@
 
 #include "core/conversion_error.hpp"
 #include "formats/control_points.hpp"
+#include "formats/point_tables.hpp"
 #include "system/file_probe.hpp"
 #include "system/folder_making.hpp"
 #include "system/scratch_file.hpp"
@@ -177,13 +178,16 @@ void PadSceneName(Scene& scene) {
 }
 
 void WriteSceneRsf(const std::string& path, const Scene& scene, const CornerPixels& corners) {
-    TextWriter rsf(path);
-    WriteRsfHeader(rsf, 4);
+    std::vector<ControlPoint> points;
     for (std::size_t i = 0; i < corners.size(); ++i) {
-        WriteRsfRow(rsf, kCornerNames[i], static_cast<double>(corners[i].row),
-                    static_cast<double>(corners[i].column), scene.coordinates[2 * i],
-                    scene.coordinates[2 * i + 1], "0.0");
+        points.push_back({.label = std::string(kCornerNames[i]),
+                          .column = static_cast<double>(corners[i].column),
+                          .row = static_cast<double>(corners[i].row),
+                          .mapX = scene.coordinates[2 * i + 1],
+                          .mapY = scene.coordinates[2 * i]});
     }
+    TextWriter rsf(path);
+    WriteRsfRegistration(rsf, points, RsfLabels::Own, "0.0");
     rsf.Close();
 }
 

@@ -9,6 +9,7 @@
 #include "formats/met_odl.hpp"
 #include "formats/met_xml.hpp"
 #include "formats/metadata_text.hpp"
+#include "formats/point_tables.hpp"
 #include "formats/poly.hpp"
 #include "text/numbers.hpp"
 #include "text/text_case.hpp"
@@ -241,13 +242,17 @@ void WriteMetRsf(const std::string& path, const MetReading& reading, MetFrame fr
     const double lastColumn = static_cast<double>(frame.columns - 1);
     const std::array<std::pair<double, double>, 4> pixels = {
         {{0, 0}, {0, lastColumn}, {lastRow, lastColumn}, {lastRow, 0}}};
-    TextWriter rsf(path);
-    WriteRsfHeader(rsf, static_cast<std::int64_t>(kCornerNames.size()));
+    std::vector<ControlPoint> points;
     for (std::size_t k = 0; k < kCornerNames.size(); ++k) {
         std::size_t i = order[k];
-        WriteRsfRow(rsf, kCornerNames[k], pixels[k].first, pixels[k].second, footprint.latitude[i],
-                    footprint.longitude[i], "0.0");
+        points.push_back({.label = std::string(kCornerNames[k]),
+                          .column = pixels[k].second,
+                          .row = pixels[k].first,
+                          .mapX = footprint.longitude[i],
+                          .mapY = footprint.latitude[i]});
     }
+    TextWriter rsf(path);
+    WriteRsfRegistration(rsf, points, RsfLabels::Own, "0.0");
     rsf.Close();
 }
 

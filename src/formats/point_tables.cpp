@@ -45,16 +45,17 @@ Registration ReadTicRegistration(const std::string& path) {
 }
 
 void WriteRsfRegistration(TextWriter& rsf, const std::vector<ControlPoint>& points,
-                          RsfLabels labels) {
+                          RsfLabels labels, std::string_view imageZ) {
     WriteRsfHeader(rsf, static_cast<std::int64_t>(points.size()));
     std::int64_t number = 0;
     for (const ControlPoint& point : points) {
         ++number;
         if (labels == RsfLabels::Numbered) {
-            WriteRsfRow(rsf, number, std::fabs(point.row), point.column, point.mapY, point.mapX);
+            WriteRsfRow(rsf, number, std::fabs(point.row), point.column, point.mapY, point.mapX,
+                        imageZ);
         } else {
             WriteRsfRow(rsf, point.label, std::fabs(point.row), point.column, point.mapY,
-                        point.mapX);
+                        point.mapX, imageZ);
         }
     }
 }

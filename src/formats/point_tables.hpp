@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formats/registration.hpp"
@@ -25,10 +26,12 @@ Registration ReadRsfRegistration(const std::string& path);
 Registration ReadTicRegistration(const std::string& path);
 
 // The header "2 n", then a row a point: numbered from 1, or under the
-// points' own labels; the row positive; z "0.00", the constant 1.
+// points' own labels; the row positive; the image z as given ("0.00"; the
+// scene and metafile corners have always had "0.0"), map z "0.00", the
+// constant 1.
 enum class RsfLabels { Numbered, Own };
 void WriteRsfRegistration(TextWriter& rsf, const std::vector<ControlPoint>& points,
-                          RsfLabels labels);
+                          RsfLabels labels, std::string_view imageZ = "0.00");
 
 // A TIC line a point: column, minus the row, map X, map Y.
 void WriteTicRegistration(TextWriter& tic, const std::vector<ControlPoint>& points);
