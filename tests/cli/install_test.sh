@@ -14,26 +14,37 @@ prefix="$work/some where/usr"
 cmake --install "$BUILD_ROOT" --prefix "$prefix" >"$work/install.log" 2>&1 ||
     { cat "$work/install.log"; exit 1; }
 
-for file in bin/ketrova bin/ketrova-gui share/ketrova/geocalc.dat \
-    share/applications/ketrova.desktop share/icons/hicolor/scalable/apps/ketrova.svg \
-    share/icons/hicolor/48x48/apps/ketrova.png \
-    share/man/man1/ketrova.1 share/man/man1/ketrova-gui.1 \
-    share/doc/ketrova/README.md share/doc/ketrova/formats.md share/doc/ketrova/copyright \
-    share/doc/ketrova/examples/conversions.sh; do
+files=(bin/ketrova share/ketrova/geocalc.dat share/man/man1/ketrova.1
+    share/doc/ketrova/README.md share/doc/ketrova/formats.md share/doc/ketrova/copyright
+    share/doc/ketrova/examples/conversions.sh)
+programs=(ketrova)
+# The window's files, installed by a build with the window (KETROVA_GUI, on
+# unless told).
+if [ "${KETROVA_GUI:-1}" = 1 ]; then
+    files+=(bin/ketrova-gui share/applications/ketrova.desktop
+        share/icons/hicolor/scalable/apps/ketrova.svg share/icons/hicolor/48x48/apps/ketrova.png
+        share/man/man1/ketrova-gui.1)
+    programs+=(ketrova-gui)
+else
+    [ ! -e "$prefix/bin/ketrova-gui" ] || fail "bin/ketrova-gui installed by a build without the window"
+fi
+for file in "${files[@]}"; do
     [ -f "$prefix/$file" ] || fail "$file not installed"
 done
-for program in ketrova ketrova-gui; do
+for program in "${programs[@]}"; do
     [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
 done
 cmp -s "$prefix/share/ketrova/geocalc.dat" "$SOURCE_ROOT/data/geocalc.dat" ||
     fail "the installed geocalc.dat is not data/geocalc.dat"
 
 # The menu entry starts the installed window under its icon's name.
-desktop="$prefix/share/applications/ketrova.desktop"
-grep -qx 'Exec=ketrova-gui' "$desktop" || fail "the menu entry does not start ketrova-gui"
-grep -qx 'Icon=ketrova' "$desktop" || fail "the menu entry's icon is not ketrova"
-if command -v desktop-file-validate >/dev/null 2>&1; then
-    desktop-file-validate "$desktop" || fail "desktop-file-validate refuses the menu entry"
+if [ "${KETROVA_GUI:-1}" = 1 ]; then
+    desktop="$prefix/share/applications/ketrova.desktop"
+    grep -qx 'Exec=ketrova-gui' "$desktop" || fail "the menu entry does not start ketrova-gui"
+    grep -qx 'Icon=ketrova' "$desktop" || fail "the menu entry's icon is not ketrova"
+    if command -v desktop-file-validate >/dev/null 2>&1; then
+        desktop-file-validate "$desktop" || fail "desktop-file-validate refuses the menu entry"
+    fi
 fi
 
 # The manual renders without a warning, and names every option of the

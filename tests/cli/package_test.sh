@@ -26,22 +26,31 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = science ] || fail "Section: $(field Section)"
 
 # The libraries, as dpkg-shlibdeps names them, and what is loaded without
-# being linked.
+# being linked. Qt's come with the window (KETROVA_GUI, on unless told).
 depends=$(field Depends)
-for package in libc6 'libstdc\+\+6' libqt6widgets6 libqt6gui6 libqt6core6 'libproj[0-9]+' \
-    'libturbojpeg[0-9]*' proj-data qt6-qpa-plugins; do
+packages=(libc6 'libstdc\+\+6' 'libproj[0-9]+' 'libturbojpeg[0-9]*' proj-data)
+files=(/usr/bin/ketrova /usr/share/ketrova/geocalc.dat /usr/share/man/man1/ketrova.1
+    /usr/share/doc/ketrova/copyright /usr/share/doc/ketrova/README.md
+    /usr/share/doc/ketrova/formats.md /usr/lib/ketrova/ketrova-gdal.so)
+if [ "${KETROVA_GUI:-1}" = 1 ]; then
+    packages+=(libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins)
+    files+=(/usr/bin/ketrova-gui /usr/share/applications/ketrova.desktop
+        /usr/share/icons/hicolor/scalable/apps/ketrova.svg
+        /usr/share/icons/hicolor/48x48/apps/ketrova.png)
+else
+    grep -qE '(^|, )libqt6' <<<"$depends" && fail "Depends names Qt without the window: $depends"
+fi
+for package in "${packages[@]}"; do
     grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 
 dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./|/|' >"$work/contents"
-for file in /usr/bin/ketrova /usr/bin/ketrova-gui /usr/share/ketrova/geocalc.dat \
-    /usr/share/applications/ketrova.desktop /usr/share/icons/hicolor/scalable/apps/ketrova.svg \
-    /usr/share/icons/hicolor/48x48/apps/ketrova.png \
-    /usr/share/man/man1/ketrova.1 /usr/share/doc/ketrova/copyright \
-    /usr/share/doc/ketrova/README.md /usr/share/doc/ketrova/formats.md \
-    /usr/lib/ketrova/ketrova-gdal.so; do
+for file in "${files[@]}"; do
     grep -qx -- "$file" "$work/contents" || fail "the package lacks $file"
 done
+if [ "${KETROVA_GUI:-1}" != 1 ]; then
+    grep -qx /usr/bin/ketrova-gui "$work/contents" && fail "the package has ketrova-gui without the window"
+fi
 # Nothing of the build: no tests, benchmarks, headers or static libraries.
 grep -vE '^/usr/(bin/ketrova(-gui)?|lib(/ketrova(/ketrova-gdal\.so)?)?|share/(ketrova|applications|icons|man|doc)(/.*)?|share|bin)?/?$' \
     "$work/contents" | grep -v '^/$' >"$work/stray" && fail "stray files: $(cat "$work/stray")"
