@@ -46,6 +46,7 @@ std::vector<std::string> InputSystemEntries() {
 
 std::vector<std::string> OutputSystemEntries() {
     std::vector<std::string> entries;
+    entries.reserve(kOutputSystems.size());
     for (const OutputSystemPreset& preset : kOutputSystems) {
         entries.emplace_back(preset.entry);
     }

@@ -50,9 +50,7 @@ int StartWindow(char** argv) {
     return ketrova::kExitRefused;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     // `--version` alone is answered before main (early_version.cpp); among
     // other words it goes through the parser.
     CLI::App app{"Ketrova converts the files that tie images to maps.", "ketrova"};
@@ -192,4 +190,19 @@ int main(int argc, char** argv) {
     }
     options.InputSystemGiven = inSys->count() > 0;
     return ketrova::RunConvert(std::move(request), std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Nothing may end the program without a word: what the parser or a
+    // front end lets out is said, with the conversion error's exit status.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& error) {
+        std::cerr << "ketrova: " << error.what() << '\n';
+    } catch (...) {
+        std::cerr << "ketrova: the run failed for an unknown reason\n";
+    }
+    return ketrova::kExitConversionError;
 }

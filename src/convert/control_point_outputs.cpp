@@ -173,6 +173,7 @@ void WriteGcpVrtOf(ConversionJob& job, const ConversionOptions&, const Registrat
     const GdalPlugin& gdal = NeedGdal(job.DstPath);
     // GDAL's own struct lives only for the call.
     std::vector<GroundControlPoint> gcps;
+    gcps.reserve(points.size());
     for (const ControlPoint& point : points) {
         gcps.push_back({point.label, point.column, point.row, point.mapX, point.mapY});
     }

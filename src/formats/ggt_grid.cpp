@@ -178,7 +178,8 @@ GridExtent ReadGridExtent(GridReader& grid) {
 
 void FindFirstRowEnd(GridReader& grid, GridRecord& record, std::int64_t maxColumn) {
     grid.ReadUntil(
-        record, [maxColumn](const GridRecord& r) { return IsNode(r, maxColumn, 0); },
+        record,
+        [maxColumn](const GridRecord& r) { return IsNode(r, static_cast<double>(maxColumn), 0); },
         [maxColumn] { return "node at column " + std::to_string(maxColumn) + ", row 0"; });
 }
 

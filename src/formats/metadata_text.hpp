@@ -28,7 +28,7 @@ std::string CleanLine(std::string_view line, CleaningRules rules);
 void WriteCleanCopy(const std::string& source, const std::string& scratch, CleaningRules rules);
 // The same from a source the conversion already has open: read again from
 // its first byte, never opened by its name a second time.
-void WriteCleanCopy(TextReader& source, const std::string& scratch, CleaningRules rules);
+void WriteCleanCopy(TextReader& reader, const std::string& scratch, CleaningRules rules);
 
 // The text tests of the metadata scans: the text occurs exactly; an object
 // test also needs a line that is not an END_OBJECT line, which repeats the

@@ -11,6 +11,6 @@ namespace ketrova {
 // (WKT2 through GDAL) where GDAL knows it. Residuals belong to a fit in the
 // old system and are written as 0; QGIS fits anew when it loads the file.
 // A point that does not convert stops the run at its line, nothing written.
-void ConvertPointsToPoints(ConversionJob& job, const ConversionOptions& options);
+void ConvertPointsToPoints(ConversionJob& job, const ConversionOptions& given);
 
 }  // namespace ketrova

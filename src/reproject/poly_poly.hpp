@@ -11,6 +11,6 @@ namespace ketrova {
 // that is no number, a vertex without its y, or one that does not convert
 // stops the run at its line, the vertices before it written. Systems are
 // checked before the destination is opened.
-void ConvertPolyToPoly(ConversionJob& job, const ConversionOptions& options);
+void ConvertPolyToPoly(ConversionJob& job, const ConversionOptions& given);
 
 }  // namespace ketrova

@@ -14,6 +14,6 @@ namespace ketrova {
 // needs GDAL's OSR. A map value that is no number, or a pair that does not
 // convert, stops the run at its line with nothing written; so does a
 // registration without any control point.
-void ConvertTabToTab(ConversionJob& job, const ConversionOptions& options);
+void ConvertTabToTab(ConversionJob& job, const ConversionOptions& given);
 
 }  // namespace ketrova

@@ -43,7 +43,7 @@ const char* ScanShortDecimal(const char* begin, const char* limit, double& value
 // Whether the whole text is one decimal number: a sign, digits with at most
 // one point, and an exponent (E or D) with digits. Only such a field is a
 // number where a target may hold either kind.
-bool IsDecimalNumber(std::string_view text);
+bool IsDecimalNumber(std::string_view token);
 
 // Nearest integer, halves to the even neighbour.
 double RoundHalfEven(double value);
