@@ -128,10 +128,13 @@ void WriteMapInfoTabOf(ConversionJob& job, const ConversionOptions&,
         CrsUserInput(registration.crs, job.SrcPath);  // one GDAL can read, as for the others
         coordSys = registration.crs.text;
     } else if (std::string crs = CrsUserInput(registration.crs, job.SrcPath); !crs.empty()) {
-        std::string error;
-        coordSys = NeedGdal(job.SrcPath).CrsToCoordSys(crs, error);
+        // A registration without the system its points are in would place
+        // them nowhere: refused, as a clause that names another system.
+        std::string why;
+        coordSys = CoordSysFor(crs, why);
         if (coordSys.empty()) {
-            throw ConversionError(job.SrcPath, 0, error);
+            throw ConversionError(job.SrcPath, 0,
+                                  "no MapInfo registration for the source's system: " + why);
         }
     }
     std::string image = registration.image.name;

@@ -5,6 +5,7 @@
 #include "core/conversion_error.hpp"
 #include "system/file_probe.hpp"
 #include "system/gdal_plugin.hpp"
+#include "system/proj_library.hpp"
 #include "text/text_edit.hpp"
 #include "text/text_reader.hpp"
 
@@ -62,6 +63,64 @@ std::string StatedCrsName(const StatedCrs& crs, const std::string& wkt) {
     }
     std::string name = CrsShownName(wkt.empty() ? crs.text : wkt);
     return name.empty() || name == "unnamed" ? crs.text : name;
+}
+
+namespace {
+
+void Quiet(void*, int, const char*) {}
+
+// A system's map projection (its conversion, that of the system a bound
+// one is bound to); none for a geographic system.
+ProjObjectPtr ProjectionOf(PJ_CONTEXT* context, PJ* crs) {
+    ProjObjectPtr base;
+    if (Proj()->get_type(crs) == PJ_TYPE_BOUND_CRS) {
+        base.reset(Proj()->get_source_crs(context, crs));
+        crs = base.get();
+    }
+    return ProjObjectPtr(crs == nullptr ? nullptr : Proj()->crs_get_coordoperation(context, crs));
+}
+
+// Whether two systems project alike: the same method and parameters, their
+// datums aside (MapInfo names some datums by their ellipsoid only).
+bool ProjectAlike(const std::string& a, const std::string& b) {
+    if (Proj() == nullptr) {
+        return true;  // nothing to tell them apart with; GDAL made the clause
+    }
+    ProjContextPtr context(Proj()->context_create());
+    // A system PROJ cannot read is told by the result, not on stderr.
+    Proj()->log_func(context.get(), nullptr, Quiet);
+    ProjObjectPtr first(Proj()->create(context.get(), a.c_str()));
+    ProjObjectPtr second(Proj()->create(context.get(), b.c_str()));
+    if (first == nullptr || second == nullptr) {
+        return false;
+    }
+    ProjObjectPtr one = ProjectionOf(context.get(), first.get());
+    ProjObjectPtr other = ProjectionOf(context.get(), second.get());
+    if (one == nullptr || other == nullptr) {
+        return one == nullptr && other == nullptr;
+    }
+    return Proj()->is_equivalent_to(one.get(), other.get(), PJ_COMP_EQUIVALENT) != 0;
+}
+
+}  // namespace
+
+std::string CoordSysFor(const std::string& crs, std::string& why) {
+    const GdalPlugin* gdal = Gdal(&why);
+    if (gdal == nullptr) {
+        return {};
+    }
+    std::string clause = gdal->CrsToCoordSys(crs, why);
+    if (clause.empty()) {
+        return {};
+    }
+    std::string error;
+    std::string back =
+        gdal->CoordSysToWkt(clause.starts_with("CoordSys") ? clause : "CoordSys " + clause, error);
+    if (back.empty() || !ProjectAlike(crs, back)) {
+        why = "MapInfo's clause for it (" + clause + ") cannot hold all of its parameters";
+        return {};
+    }
+    return clause;
 }
 
 StatedCrs CrsOfPrjBeside(const std::string& path) {

@@ -25,6 +25,14 @@ std::string CrsShownName(const std::string& text);
 // then.
 std::string StatedCrsName(const StatedCrs& crs, const std::string& wkt);
 
+// MapInfo's CoordSys clause for a system (given as CrsUserInput gives it),
+// made by GDAL's OSR; "" with `why` when there is none to be had, or when
+// the clause would place the points elsewhere: MapInfo's projections cannot
+// hold every system's parameters, and OSR then writes a clause without
+// them (EPSG:3035's has no false easting or northing), which no reader
+// could tell from the system it names.
+std::string CoordSysFor(const std::string& crs, std::string& why);
+
 // The system in a .prj file beside `path` (its name with the last extension
 // replaced by .prj, in any letter case); none when there is no such file.
 StatedCrs CrsOfPrjBeside(const std::string& path);

@@ -168,20 +168,12 @@ std::string TabLabel(const std::string& label, std::size_t number) {
 
 }  // namespace
 
-// A CoordSys clause ends at the line's end or at a Units clause that
-// shares its line.
+// The clause as written, Units and all: a NonEarth system is nothing
+// without its unit, and GDAL reads an Earth clause's Units as its own.
 std::string CoordSysClause(std::string_view line) {
     std::string clause(TrimmedStart(line));
     while (!clause.empty() && (clause.back() == ' ' || clause.back() == '\t')) {
         clause.pop_back();
-    }
-    for (std::size_t at = 0; at + 7 <= clause.size(); ++at) {
-        if (clause[at] == ' ' &&
-            EqualsIgnoringCase(std::string_view(clause).substr(at + 1, 5), "Units") &&
-            (clause[at + 6] == ' ' || clause[at + 6] == '"')) {
-            clause.erase(at);
-            break;
-        }
     }
     return clause;
 }

@@ -32,8 +32,8 @@ struct TabReading {
 // ConversionError at its line.
 Registration ReadTabRegistration(const std::string& path, const TabReading& reading = {});
 
-// A CoordSys line's clause: the line without its blanks around, up to a
-// Units clause that shares its line.
+// A CoordSys line's clause: the line without its blanks around, a Units
+// clause on the same line kept.
 std::string CoordSysClause(std::string_view line);
 
 // A point line begins with a parenthesis, after blanks.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/conversion_error.hpp"
+#include "formats/crs_stated.hpp"
 #include "formats/tab_registration.hpp"
 #include "reproject/crs_pair.hpp"
 #include "reproject/crs_source.hpp"
@@ -51,11 +52,7 @@ std::string NewSystemClause(std::string_view outputSystem, std::string& why) {
         why = "MapInfo's clause for a preset system is not written";
         return {};
     }
-    const GdalPlugin* gdal = Gdal(&why);
-    if (gdal == nullptr) {
-        return {};
-    }
-    return gdal->CrsToCoordSys(CrsDefinitionText(outputSystem), why);
+    return CoordSysFor(CrsDefinitionText(outputSystem), why);
 }
 
 }  // namespace

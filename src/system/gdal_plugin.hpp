@@ -73,7 +73,8 @@ struct GdalPlugin {
     // The same system as a MapInfo CoordSys clause.
     std::string (*CrsToCoordSys)(const std::string& system, std::string& error) = nullptr;
     // The layer written by OGR's driver (GeoJSON, GPKG, ESRI Shapefile,
-    // KML) at path, which must not exist; GeoJSON coordinates to 7 decimals.
+    // KML) at path, which must not exist; GeoJSON footprints to 7 decimals,
+    // points with every digit.
     bool (*WriteLayer)(const FeatureLayer& layer, const std::string& driver,
                        const std::string& path, std::string& error) = nullptr;
     // A VRT over the image at imagePath with the points as its GCPs (in the

@@ -20,6 +20,9 @@ LibraryBinding<ProjLibrary> Load() {
     handle.Bind("proj_normalize_for_visualization", p.normalize_for_visualization);
     handle.Bind("proj_is_crs", p.is_crs);
     handle.Bind("proj_is_equivalent_to", p.is_equivalent_to);
+    handle.Bind("proj_get_type", p.get_type);
+    handle.Bind("proj_get_source_crs", p.get_source_crs);
+    handle.Bind("proj_crs_get_coordoperation", p.crs_get_coordoperation);
     handle.Bind("proj_destroy", p.destroy);
     handle.Bind("proj_trans", p.trans);
     handle.Bind("proj_trans_generic", p.trans_generic);

@@ -21,8 +21,12 @@ struct ProjLibrary {
     decltype(&proj_create_crs_to_crs_from_pj) create_crs_to_crs_from_pj = nullptr;
     decltype(&proj_normalize_for_visualization) normalize_for_visualization = nullptr;
     decltype(&proj_is_crs) is_crs = nullptr;
-    // Whether a given system is the one a source states.
+    // Whether a given system is the one a source states, and whether
+    // MapInfo's clause for a system kept its map projection.
     decltype(&proj_is_equivalent_to) is_equivalent_to = nullptr;
+    decltype(&proj_get_type) get_type = nullptr;
+    decltype(&proj_get_source_crs) get_source_crs = nullptr;
+    decltype(&proj_crs_get_coordoperation) crs_get_coordoperation = nullptr;
     decltype(&proj_destroy) destroy = nullptr;
     decltype(&proj_trans) trans = nullptr;
     decltype(&proj_trans_generic) trans_generic = nullptr;

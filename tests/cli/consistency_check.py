@@ -408,6 +408,8 @@ def check_source(relative):
                 fail('%s -> .tfw --pixel-size fit: a world file from points that span no plane'
                      % name)
             continue
+        if r.returncode == 1 and dest == 'tab' and 'cannot hold all of its parameters' in r.stderr:
+            continue  # MapInfo has no clause for the system: refused, saying so
         if r.returncode:
             fail('%s -> .%s: %s' % (name, dest, said(r)))
             continue

@@ -97,6 +97,13 @@ for points in "$TEST_DATA"/points/*.points; do
     want=$(grep -v '^#' p.points | grep -c '[0-9]')
     got=$(($(grep -c . p.csv) - 1))
     [ "$got" -eq "$want" ] || fail "$(basename "$points"): $got of $want points in the CSV"
+    # A system MapInfo's clauses cannot hold (EPSG:3035: OSR writes its
+    # clause without the false easting and northing) is refused, not written
+    # 4,000 km off.
+    if grep -q 'LAEA\|Lambert Azimuthal' p.points; then
+        expect 1 "cannot hold all of its parameters" -- convert p.points p.tab
+        continue
+    fi
     run p.points p.tab
     [ "$(grep -c '^  (' p.tab)" -eq "$want" ] || fail "$(basename "$points"): points lost in the TAB"
 done

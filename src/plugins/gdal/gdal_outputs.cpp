@@ -150,8 +150,12 @@ bool WriteLayer(const FeatureLayer& layer, const std::string& driverName, const 
     if (!layer.system.empty() && !(srs = FromUserInput(layer.system, error))) {
         return false;
     }
+    // Footprints to 7 decimals (a centimetre); control points keep every
+    // digit, as every other output of the registration does.
     const char* geojson[] = {"COORDINATE_PRECISION=7", nullptr};
-    char** options = driverName == "GeoJSON" ? const_cast<char**>(geojson) : nullptr;
+    char** options = driverName == "GeoJSON" && layer.geometry == FeatureGeometry::Polygon
+                         ? const_cast<char**>(geojson)
+                         : nullptr;
     OGRLayerH ogrLayer = GDALDatasetCreateLayer(dataset.get(), layer.name.c_str(), srs.get(),
                                                 LayerType(layer), options);
     if (ogrLayer == nullptr) {

@@ -27,7 +27,7 @@ TEST(SourceCrs, IsNamedAsTheSourceStatesIt) {
         NameOf(dir.Write("p.points", "#CRS: EPSG:4326\nmapX,mapY,sourceX,sourceY\n1,2,3,-4\n")),
         "EPSG:4326");
     EXPECT_EQ(NameOf(TestData("tab/london.tab")),
-              "CoordSys Earth Projection 8, 104, \"m\", 3, 0, 0.9996, 500000, 0");
+              "CoordSys Earth Projection 8, 104, \"m\", 3, 0, 0.9996, 500000, 0 Units \"m\"");
     EXPECT_EQ(NameOf(dir.Write("o.poly", "999\r\no\r\n1 2\r\n3 4\r\nEND\r\n")), "");
     dir.Write(
         "o.prj",
