@@ -1,5 +1,6 @@
 #include "gui/controls.hpp"
 
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -38,6 +39,11 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent* event) {
         emit clicked();
     }
     QLabel::mouseReleaseEvent(event);
+}
+
+void ShowText(QLineEdit* box, const QString& text) {
+    box->setText(text);
+    box->setCursorPosition(0);
 }
 
 }  // namespace ketrova

@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QLabel>
 
+class QLineEdit;
+
 namespace ketrova {
 
 // A check box whose caption wraps at blanks onto further lines when it is
@@ -29,5 +31,8 @@ class ClickableLabel : public QLabel {
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
+
+// A text box's new text shown from its start, where a path's folder is.
+void ShowText(QLineEdit* box, const QString& text);
 
 }  // namespace ketrova

@@ -2,124 +2,43 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
-#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QThread>
-#include <exception>
 #include <optional>
+#include <string>
+#include <utility>
 
-#include "app/batch_progress.hpp"
-#include "app/convert_request.hpp"
-#include "app/dispatch.hpp"
-#include "app/install_layout.hpp"
+#include "app/operating_system.hpp"
 #include "app/pair_table.hpp"
-#include "app/reproject_tab.hpp"
 #include "app/selection.hpp"
-#include "app/source_crs.hpp"
-#include "app/source_info.hpp"
-#include "core/conversion_error.hpp"
 #include "gui/batch_tab.hpp"
 #include "gui/controls.hpp"
+#include "gui/file_choices.hpp"
 #include "gui/file_drops.hpp"
-#include "gui/file_filter.hpp"
+#include "gui/makers_page.hpp"
+#include "gui/options_snapshot.hpp"
 #include "gui/preview_tab.hpp"
 #include "gui/qt_text.hpp"
 #include "gui/reproject_tab.hpp"
-#include "gui/run_status.hpp"
 #include "gui/single_tab.hpp"
 #include "gui/tabbed_dialog.hpp"
 #include "gui/window_fonts.hpp"
+#include "gui/window_size.hpp"
 
 namespace ketrova {
 
-namespace {
-
-const QString kSettingsApplication = QStringLiteral("Ketrova");
-const QString kDirectoriesSection = QStringLiteral("Directories");
-const QString kSourceDirKey = QStringLiteral("Source Dir");
-const QString kLinksSection = QStringLiteral("Links");
-const QString kHomePageKey = QStringLiteral("Home Page");
-
-// Window and tabbed dialog, in twips.
-constexpr TwipPlace kWindowArea = {0, 0, 4095, 2175};
-constexpr TwipPlace kTabbedDialogPlace = {0, 0, 4092, 2172};
-constexpr int kWindowLeft = 3060;
-constexpr int kWindowTop = 3330;
-// The tab row must end left of the version label and above the first
-// row of controls.
-constexpr int kVersionLabelLeft = 2520;
-constexpr int kFirstControlTop = 360;
-// The Preview tab needs room for a drawing and a table: the window grows
-// while it is open.
-constexpr QSize kPreviewSize = {760, 440};
-
-QString ErrorText(const ConversionError& error) {
-    QString text = Tr("File: ") + Text(error.File());
-    if (error.Line() > 0) {
-        text += QLatin1Char('\n') + Tr("Line: ") + QString::number(error.Line());
-    }
-    return text + QLatin1Char('\n') + Text(error.Description());
-}
-
-void ShowText(QLineEdit* box, const QString& text) {
-    box->setText(text);
-    box->setCursorPosition(0);
-}
-
-}  // namespace
-
-// How a run ended, taken on whichever thread ran it, shown on the window's.
-struct MainWindow::RunEnd {
-    std::optional<DispatchResult> result;
-    QString error;    // the message of what stopped the run, or empty
-    QString stopped;  // the same on one line, for the status line
-    bool batch = false;
-    QDateTime writtenBefore;  // the destination's time before the run, if it was there
-};
-
-MainWindow::RunEnd MainWindow::Run(const ConversionOptions& options) {
-    RunEnd end;
-    end.batch = options.Batch;
-    const QFileInfo before(Text(job_.DstPath));
-    if (before.exists()) {
-        end.writtenBefore = before.lastModified();
-    }
-    ConvertRequest request;
-    request.options = options;
-    // A pair that reprojects and finds no database connected takes the one
-    // the Reproject tab would connect when its dialog is cancelled.
-    request.geodbPath =
-        Bytes(services_.settings.Read(kSettingsApplication, Text(kGeoDbSettingSection),
-                                      Text(kGeoDbSettingKey), Text(DefaultGeoCalcDbPath())));
-    ConvertOutcome outcome = RunChosenRequest(job_, std::move(request));
-    if (outcome.error) {
-        // The run stops; the window stays for the next one.
-        end.error = ErrorText(*outcome.error);
-        end.stopped = Text(outcome.error->what());
-    } else if (!outcome.failure.empty()) {
-        end.error = QString::fromLocal8Bit(outcome.failure.c_str());
-        end.stopped = end.error;
-    } else if (outcome.refusal == RequestRefusal::DatabaseFailed) {
-        end.error = Tr(kGeoDbOpenFailed) + QLatin1Char('\n') + Text(outcome.reason);
-        end.stopped = Tr(kGeoDbOpenFailed);
-    }
-    end.result = outcome.dispatch;
-    return end;
-}
-
 MainWindow::MainWindow(const WindowServices& services)
-    : services_(services), tabs_(new TabbedDialog(this)) {
+    : services_(services),
+      tabs_(new TabbedDialog(this)),
+      runEnd_([this](const QString& text) { ShowStatus(text); },
+              [this](const QString& text) { ShowMessage(text); }) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -139,6 +58,10 @@ MainWindow::MainWindow(const WindowServices& services)
     status_ = new QStatusBar(this);
     status_->setObjectName(QStringLiteral("staStatus"));
     status_->setSizeGripEnabled(false);
+    batchHandlers_.emplace(job_, services_, batchRunner_, *single_, *batch_, *reproject_,
+                           [this](const RunEnd& end) { ShowRunEnd(end); });
+    reprojectHandlers_.emplace(job_, reprojectState_, services_, *reproject_,
+                               [this](const QString& text) { ShowMessage(text); });
     connect(tabs_->TabBar(), &QTabBar::currentChanged, this,
             [this](int index) { ShowTabSize(index); });
     // A file dropped on the window or a source field becomes the source,
@@ -152,11 +75,11 @@ MainWindow::MainWindow(const WindowServices& services)
              },
          .folder =
              [this](const QString& folder, QWidget* on) {
-                 if (on != batch_->txtDstBatchDir || !batch_->frmBatch->isEnabled()) {
+                 if (!batchHandlers_->TakesDroppedFolder(on)) {
                      ShowStatus(Tr("Not a source file: %1").arg(folder));
                      return false;
                  }
-                 TakeBatchDir(folder);
+                 batchHandlers_->TakeFolder(folder);
                  ShowStatus(Tr("Batch folder: %1").arg(folder));
                  return true;
              },
@@ -189,14 +112,6 @@ MainWindow::MainWindow(const WindowServices& services)
         connect(list->lineEdit(), &QLineEdit::editingFinished, this,
                 [this, output] { ChooseSystem(output); });
     }
-    reprojectState_.recentInputs = SplitRecentSystems(Bytes(services_.settings.Read(
-        kSettingsApplication, Text(kGeoDbSettingSection), Text(kRecentInputsKey), QString())));
-    reprojectState_.recentOutputs = SplitRecentSystems(Bytes(services_.settings.Read(
-        kSettingsApplication, Text(kGeoDbSettingSection), Text(kRecentOutputsKey), QString())));
-    // A batch runs on its own thread; what it tells is painted on the window's.
-    batchRunner_.Listen(
-        job_, [this](int value) { single_->PrgBatch->setValue(value); },
-        [this](const QString& failure) { batch_->lstBatchFailures->addItem(failure); });
     job_.Warned = [this](const std::string& message) {
         auto show = [this, message] {
             warnings_.push_back(message);
@@ -216,29 +131,14 @@ MainWindow::MainWindow(const WindowServices& services)
 }
 
 void MainWindow::ArrangeControls() {
-    QTabBar* tabRow = tabs_->TabBar();
-    scale_ = layout_.FittingScale([tabRow](double scale) {
-        QSize row = tabRow->sizeHint();
-        return row.width() <= ScaledTwips(kVersionLabelLeft, scale) &&
-               row.height() <= ScaledTwips(kFirstControlTop, scale);
-    });
-    layout_.Apply(scale_);
-    preview_->SetTopMargin(tabRow->sizeHint().height());
+    scale_ = ArrangeAtFittingScale(layout_, *tabs_->TabBar());
+    preview_->SetTopMargin(tabs_->TabBar()->sizeHint().height());
     ShowTabSize(tabs_->Current());
-    move(ScaledTwips(kWindowLeft, 1.0), ScaledTwips(kWindowTop, 1.0));
+    move(WindowPosition());
 }
 
 void MainWindow::ShowTabSize(int index) {
-    QSize dialog = ScaledRect(kTabbedDialogPlace, scale_).size();
-    QSize window = ScaledRect(kWindowArea, scale_).size();
-    if (index == kPreviewTab) {
-        dialog = dialog.expandedTo(kPreviewSize);
-        window = window.expandedTo(kPreviewSize);
-    }
-    const int statusHeight = status_->sizeHint().height();
-    tabs_->setGeometry(QRect(QPoint(0, 0), dialog));
-    status_->setGeometry(0, window.height(), window.width(), statusHeight);
-    setFixedSize(window.width(), window.height() + statusHeight);
+    SizeForTab(*this, *tabs_, *status_, scale_, index == kPreviewTab);
 }
 
 void MainWindow::ShowStatus(const QString& text) {
@@ -272,9 +172,7 @@ void MainWindow::ResetWindowState() {
 }
 
 void MainWindow::ChooseSource() {
-    QString folder =
-        services_.settings.Read(kSettingsApplication, kDirectoriesSection, kSourceDirKey, {});
-    std::optional<FileChoice> choice = services_.dialogs.Open(DialogFilter(SourceFilter()), folder);
+    std::optional<FileChoice> choice = AskForSource(services_.dialogs, services_.settings);
     if (!choice) {
         return;
     }
@@ -287,8 +185,7 @@ void MainWindow::TakeSource(const FileChoice& choice) {
     if (!source.complete) {
         return;
     }
-    std::optional<QString> unsaved = services_.settings.Write(
-        kSettingsApplication, kDirectoriesSection, kSourceDirKey, Text(job_.SrcDir));
+    std::optional<QString> unsaved = RememberSourceFolder(services_.settings, job_);
     // Said once: the window works on without its memory of the folder.
     if (unsaved && !settingsWarned_) {
         settingsWarned_ = true;
@@ -302,10 +199,7 @@ void MainWindow::TakeSource(const FileChoice& choice) {
     if (source.type != nullptr) {
         single_->lblSrcType->setText(Tr(source.type->caption));
     }
-    // The Reproject tab offers the system the source states, and reads the
-    // source in it unless another is chosen.
-    SourceCrsChosen(reprojectState_, SourceCrsName(job_));
-    ShowReprojectState();
+    reprojectHandlers_->SourceChosen();
     // A scratch file of its own: reading a metafile for the preview never
     // waits for a run that holds the run's one.
     preview_->ShowSource(choice.fullName,
@@ -320,15 +214,10 @@ void MainWindow::ChooseDestination() {
         ShowMessage(Tr(kChooseSourceFirst));
         return;
     }
-    std::optional<FileChoice> choice =
-        services_.dialogs.Save(DialogFilter(job_.DstFilter), Text(job_.SrcBase));
+    std::optional<FileChoice> choice = AskForDestination(services_.dialogs, job_);
     if (!choice) {
         return;
     }
-    // A name typed without its extension would find no pair: the chosen
-    // type's extension is added, as the user meant it.
-    choice->fullName = WithFilterExtension(choice->fullName, choice->filter);
-    choice->title = QFileInfo(choice->fullName).fileName();
     ShowText(single_->txtDstFile, choice->fullName);
     if (DeriveDestinationFields(job_, Bytes(choice->fullName), Bytes(choice->title))) {
         ApplyDestinationType();
@@ -362,23 +251,7 @@ void MainWindow::ApplyDestinationType() {
 }
 
 ConversionOptions MainWindow::SnapshotOptions() const {
-    ConversionOptions options;
-    options.PixelSizeText = Bytes(single_->cmbPixSize->currentText());
-    options.GridSizeText = Bytes(single_->cmbSample->currentText());
-    options.Invert = single_->chkInvert->isChecked();
-    options.PairsOnly = single_->chkRsfPoly->isChecked();
-    options.SceneTypeText = Bytes(single_->cmbType->currentText());
-    options.L1b = single_->chkL1B->isChecked();
-    options.FrameText = Bytes(single_->txtFrame->text().trimmed());
-    options.NoPrj = single_->chkNoPrj->isChecked();
-    TakeReprojectOptions(reprojectState_, options);
-    options.BothPairs = reproject_->chkBothPairs->isChecked();
-    options.KeepDecimals = reproject_->chkKeepDecimals->isChecked();
-    options.Batch = batch_->chkBatch->isChecked();
-    options.Recursive = batch_->chkRecursive->isChecked();
-    options.StopOnError = batch_->chkStopOnError->isChecked();
-    options.Jobs = 0;  // one worker per core
-    return options;
+    return SnapshotControls(*single_, *batch_, *reproject_, reprojectState_);
 }
 
 void MainWindow::Begin() {
@@ -388,201 +261,39 @@ void MainWindow::Begin() {
     ConversionOptions options = SnapshotOptions();
     warnings_.clear();
     if (options.Batch) {
-        StartBatch(options);
+        batchHandlers_->Start(options);
         return;
     }
-    ShowRunEnd(Run(options));
-}
-
-void MainWindow::StartBatch(const ConversionOptions& options) {
-    single_->PrgBatch->setValue(0);
-    single_->PrgBatch->resetFormat();
-    batch_->lblBatchStatus->clear();
-    batch_->lstBatchFailures->clear();
-    batch_->lstBatchFailures->hide();
-    batch_->lblBatchNote->show();
-    LockForBatch(true);
-    batchRunner_.Start([this, options]() -> std::function<void()> {
-        RunEnd end = Run(options);
-        return [this, end] { BatchEnded(end); };
-    });
-}
-
-void MainWindow::BatchEnded(const RunEnd& end) {
-    LockForBatch(false);
-    if (end.result && end.result->batch) {
-        const BatchSummary& summary = *end.result->batch;
-        std::string text = BatchSummaryText(summary);
-        QString line = Text(text.substr(0, text.find('\n')));
-        batch_->lblBatchStatus->setText(line);
-        single_->PrgBatch->setFormat(line);
-        if (batch_->lstBatchFailures->count() > 0) {
-            batch_->lblBatchNote->hide();
-            batch_->lstBatchFailures->show();
-        }
-    }
-    ShowRunEnd(end);
-}
-
-void MainWindow::LockForBatch(bool running) {
-    for (QWidget* control :
-         {static_cast<QWidget*>(single_->cmdSrcFile), static_cast<QWidget*>(single_->cmdDstFile),
-          static_cast<QWidget*>(single_->cmdBegin), static_cast<QWidget*>(batch_->chkBatch),
-          static_cast<QWidget*>(reproject_)}) {
-        control->setEnabled(!running);
-    }
-    batch_->frmBatch->setEnabled(!running && batch_->chkBatch->isChecked());
+    ShowRunEnd(RunConversion(job_, options, services_.settings));
 }
 
 void MainWindow::ShowRunEnd(const RunEnd& end) {
-    // The status line says what happened; a refusal or an error still has
-    // its message box, the status line only repeats it.
-    auto refuse = [this](const QString& text) {
-        ShowStatus(Tr("Not run: ") + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
-        ShowMessage(text);
-    };
-    if (!end.error.isEmpty()) {
-        ShowStatus(Tr("Stopped: ") + end.stopped);
-        ShowMessage(end.error);
-        return;
-    }
-    if (!end.result) {
-        return;
-    }
-    switch (end.result->outcome) {
-        case DispatchOutcome::NoDestination:
-            refuse(Tr(kChooseAnything));
-            break;
-        case DispatchOutcome::WrongPixelSize:
-            refuse(Tr(kWrongPixelSize));
-            break;
-        case DispatchOutcome::WrongGridSize:
-            refuse(Tr(kWrongGridSize));
-            break;
-        case DispatchOutcome::Refused:
-            refuse(Tr(end.result->reason));
-            break;
-        case DispatchOutcome::SameFile:
-            refuse(Tr("File: ") + Text(job_.DstPath) + QLatin1Char('\n') +
-                   Tr(kDestinationIsSource));
-            break;
-        case DispatchOutcome::Ran:
-            if (end.result->batch) {
-                std::string text = BatchSummaryText(*end.result->batch);
-                ShowStatus(Tr("Batch: ") + Text(text.substr(0, text.find('\n'))));
-            } else {
-                ShowStatus(RunStatus(job_, end.batch, end.writtenBefore, warnings_));
-            }
-            break;
-        case DispatchOutcome::NoConversion:
-            ShowStatus(Tr("Not run: no conversion for this pair"));
-            break;
-    }
+    runEnd_.Show(end, job_, warnings_);
 }
 
 void MainWindow::SwitchBatch(bool on) {
-    batch_->frmBatch->setEnabled(on);
-    if (on) {
-        ShowText(batch_->txtDstBatchDir, Text(job_.DstDir));
-        job_.SavedDstText = Bytes(single_->txtDstFile->text());
-        ShowText(single_->txtDstFile, Text(job_.DstDir));
-    } else {
-        batch_->txtDstBatchDir->clear();
-        ShowText(single_->txtDstFile, Text(job_.SavedDstText));
-    }
-    single_->PrgBatch->setVisible(on);
+    batchHandlers_->Switch(on);
 }
 
 void MainWindow::BrowseBatchDir() {
-    std::optional<QString> folder =
-        services_.dialogs.ChooseFolder(Tr("Choose destination folder"), Text(job_.DstDir));
-    if (!folder) {
-        return;
-    }
-    TakeBatchDir(*folder);
-}
-
-void MainWindow::TakeBatchDir(const QString& folder) {
-    job_.DstDir = Bytes(folder);
-    if (job_.DstDir.empty() || job_.DstDir.back() != '/') {
-        job_.DstDir += '/';
-    }
-    ShowText(batch_->txtDstBatchDir, Text(job_.DstDir));
-    ShowText(single_->txtDstFile, Text(job_.DstDir));
+    batchHandlers_->BrowseFolder();
 }
 
 void MainWindow::SwitchReproject(bool on) {
-    ReprojectClicked(reprojectState_, on);
-    ShowReprojectState();
+    reprojectHandlers_->Switch(on);
 }
 
 void MainWindow::ChooseSystem(bool output) {
-    QComboBox* list = output ? reproject_->cmbOutSys : reproject_->cmbInSys;
-    const std::vector<std::string>& entries =
-        output ? reprojectState_.outputEntries : reprojectState_.inputEntries;
-    int index = output ? reprojectState_.outputIndex : reprojectState_.inputIndex;
-    std::string typed = Bytes(list->currentText().trimmed());
-    if (index >= 0 && index < static_cast<int>(entries.size()) &&
-        entries[static_cast<std::size_t>(index)] == typed) {
-        return;  // the entry shown, not a new choice
-    }
-    std::string problem = SystemChosen(reprojectState_, output, typed);
-    if (problem.empty()) {
-        services_.settings.Write(kSettingsApplication, Text(kGeoDbSettingSection),
-                                 Text(output ? kRecentOutputsKey : kRecentInputsKey),
-                                 Text(JoinRecentSystems(output ? reprojectState_.recentOutputs
-                                                               : reprojectState_.recentInputs)));
-    }
-    ShowReprojectState();
-    if (!problem.empty()) {
-        ShowMessage(Text(problem));
-    }
+    reprojectHandlers_->ChooseSystem(output);
 }
 
 void MainWindow::BrowseGeocalc() {
-    std::optional<FileChoice> choice =
-        services_.dialogs.Open(DialogFilter(kGeocalcFilter), Text(reprojectState_.dialogFileName));
-    std::optional<std::string> chosen;
-    if (choice) {
-        chosen = Bytes(choice->fullName);
-    }
-    std::string defaultPath =
-        Bytes(services_.settings.Read(kSettingsApplication, Text(kGeoDbSettingSection),
-                                      Text(kGeoDbSettingKey), Text(DefaultGeoCalcDbPath())));
-    GeocalcConnectOutcome outcome = GeocalcBrowsed(
-        job_, reprojectState_, chosen ? std::optional<std::string_view>(*chosen) : std::nullopt,
-        defaultPath);
-    ShowReprojectState();
-    if (!outcome.opened) {
-        services_.messages.Show(Tr(outcome.title), Tr(outcome.message));
-    }
-}
-
-void MainWindow::ShowReprojectState() {
-    reproject_->frmReproject->setEnabled(reprojectState_.frameEnabled);
-    auto fill = [](QComboBox* list, const std::vector<std::string>& entries, int index) {
-        QSignalBlocker quiet(list);  // filling is no choice of the user's
-        list->clear();
-        for (const std::string& entry : entries) {
-            list->addItem(Text(entry));
-        }
-        list->setCurrentIndex(index);
-    };
-    fill(reproject_->cmbInSys, reprojectState_.inputEntries, reprojectState_.inputIndex);
-    fill(reproject_->cmbOutSys, reprojectState_.outputEntries, reprojectState_.outputIndex);
-    ShowText(reproject_->txtGeocalcPath, Text(reprojectState_.pathText));
+    reprojectHandlers_->BrowseGeocalc();
 }
 
 void MainWindow::OpenMakersPage() {
-    // An installed window has its README beside it; the build tree's page
-    // names the source tree, which a package's user does not have.
-    std::string readme = InstalledReadmePath();
-    QString fallback = readme.empty() ? QStringLiteral(KETROVA_HOME_PAGE)
-                                      : QUrl::fromLocalFile(Text(readme)).toString();
-    QString address =
-        services_.settings.Read(kSettingsApplication, kLinksSection, kHomePageKey, fallback);
     // Whatever stops the page from opening, the click does nothing more.
-    services_.opener.Open(QUrl(address));
+    services_.opener.Open(MakersPageAddress(services_.settings));
 }
 
 void MainWindow::EndProgram() {

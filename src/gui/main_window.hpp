@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,9 +10,11 @@ class QStatusBar;
 #include "app/reproject_tab.hpp"
 #include "core/conversion_job.hpp"
 #include "core/conversion_options.hpp"
+#include "gui/batch_controller.hpp"
 #include "gui/batch_runner.hpp"
+#include "gui/reproject_controller.hpp"
+#include "gui/run_end_view.hpp"
 #include "gui/services.hpp"
-
 #include "gui/twip_layout.hpp"
 
 namespace ketrova {
@@ -24,9 +27,11 @@ class TabbedDialog;
 
 inline constexpr const char* kApplicationTitle = "Ketrova";
 
-// The main window, frmMain: it owns the one job for the life of the
-// process and holds the three tabs. Its handlers are public so that the
-// batch and reprojection behaviour can join them and tests can drive them.
+// The main window, frmMain: it owns the one job and the window's state for
+// the life of the process, holds the tabs, wires their controls and answers
+// the two choices and Begin. The Batch and Reproject tabs' handlers and the
+// telling of how a run ended are classes of their own that it holds. Its
+// handlers are public so that tests can drive them.
 class MainWindow : public QWidget {
   public:
     explicit MainWindow(const WindowServices& services);
@@ -68,16 +73,9 @@ class MainWindow : public QWidget {
     double LayoutScale() const { return scale_; }
 
   private:
-    struct RunEnd;
-    RunEnd Run(const ConversionOptions& options);
     void ShowRunEnd(const RunEnd& end);
-    void StartBatch(const ConversionOptions& options);
-    void BatchEnded(const RunEnd& end);
-    void LockForBatch(bool running);
-    void TakeBatchDir(const QString& folder);
     void ShowTabSize(int index);
     void ShowMessage(const QString& text);
-    void ShowReprojectState();
     void ArrangeControls();
 
     WindowServices services_;
@@ -93,6 +91,10 @@ class MainWindow : public QWidget {
     std::vector<std::string> warnings_;  // of the run going on
     double scale_ = 1.0;
     bool settingsWarned_ = false;
+    RunEndView runEnd_;
+    // The two tabs' handlers, made once the tabs are.
+    std::optional<BatchController> batchHandlers_;
+    std::optional<ReprojectController> reprojectHandlers_;
     // Last: destroyed first, so a batch still running ends before the job.
     BatchRunner batchRunner_{this};
 };

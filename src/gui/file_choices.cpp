@@ -1,0 +1,31 @@
+#include "gui/file_choices.hpp"
+
+#include <QFileInfo>
+
+#include "app/source_types.hpp"
+#include "gui/file_filter.hpp"
+#include "gui/qt_text.hpp"
+#include "gui/settings_keys.hpp"
+
+namespace ketrova {
+
+std::optional<FileChoice> AskForSource(FileDialogs& dialogs, SettingsStore& settings) {
+    QString folder = settings.Read(kSettingsApplication, kDirectoriesSection, kSourceDirKey, {});
+    return dialogs.Open(DialogFilter(SourceFilter()), folder);
+}
+
+std::optional<QString> RememberSourceFolder(SettingsStore& settings, const ConversionJob& job) {
+    return settings.Write(kSettingsApplication, kDirectoriesSection, kSourceDirKey,
+                          Text(job.SrcDir));
+}
+
+std::optional<FileChoice> AskForDestination(FileDialogs& dialogs, const ConversionJob& job) {
+    std::optional<FileChoice> choice = dialogs.Save(DialogFilter(job.DstFilter), Text(job.SrcBase));
+    if (choice) {
+        choice->fullName = WithFilterExtension(choice->fullName, choice->filter);
+        choice->title = QFileInfo(choice->fullName).fileName();
+    }
+    return choice;
+}
+
+}  // namespace ketrova

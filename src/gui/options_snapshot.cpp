@@ -1,0 +1,36 @@
+#include "gui/options_snapshot.hpp"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "gui/batch_tab.hpp"
+#include "gui/controls.hpp"
+#include "gui/qt_text.hpp"
+#include "gui/reproject_tab.hpp"
+#include "gui/single_tab.hpp"
+
+namespace ketrova {
+
+ConversionOptions SnapshotControls(const SingleTab& single, const BatchTab& batch,
+                                   const ReprojectTab& reproject,
+                                   const ReprojectTabState& reprojectState) {
+    ConversionOptions options;
+    options.PixelSizeText = Bytes(single.cmbPixSize->currentText());
+    options.GridSizeText = Bytes(single.cmbSample->currentText());
+    options.Invert = single.chkInvert->isChecked();
+    options.PairsOnly = single.chkRsfPoly->isChecked();
+    options.SceneTypeText = Bytes(single.cmbType->currentText());
+    options.L1b = single.chkL1B->isChecked();
+    options.FrameText = Bytes(single.txtFrame->text().trimmed());
+    options.NoPrj = single.chkNoPrj->isChecked();
+    TakeReprojectOptions(reprojectState, options);
+    options.BothPairs = reproject.chkBothPairs->isChecked();
+    options.KeepDecimals = reproject.chkKeepDecimals->isChecked();
+    options.Batch = batch.chkBatch->isChecked();
+    options.Recursive = batch.chkRecursive->isChecked();
+    options.StopOnError = batch.chkStopOnError->isChecked();
+    options.Jobs = 0;  // one worker per core
+    return options;
+}
+
+}  // namespace ketrova
