@@ -9,14 +9,10 @@ namespace {
 
 // Each longitude moved by whole turns to lie within 180 degrees of the one
 // before it.
+// In one step, not turn by turn: a huge longitude would take for ever.
 void MakeContinuous(std::vector<FeatureVertex>& ring) {
     for (std::size_t i = 1; i < ring.size(); ++i) {
-        while (ring[i].x - ring[i - 1].x > 180) {
-            ring[i].x -= 360;
-        }
-        while (ring[i].x - ring[i - 1].x < -180) {
-            ring[i].x += 360;
-        }
+        ring[i].x -= 360 * std::round((ring[i].x - ring[i - 1].x) / 360);
     }
 }
 

@@ -93,6 +93,7 @@ bool IsAbsolute(const std::string& path) {
 void WriteQgisPointsOf(ConversionJob& job, const ConversionOptions&,
                        const Registration& registration) {
     std::string crs = CrsUserInput(registration.crs, job.SrcPath);
+    CheckMapPositions(registration, crs, job.SrcPath);
     std::string wkt;
     if (!crs.empty()) {
         std::string error;
@@ -173,6 +174,7 @@ void WriteGcpVrtOf(ConversionJob& job, const ConversionOptions&, const Registrat
         image = *beside;
     }
     std::string crs = CrsUserInput(registration.crs, job.SrcPath);
+    CheckMapPositions(registration, crs, job.SrcPath);
     const GdalPlugin& gdal = NeedGdal(job.DstPath);
     // GDAL's own struct lives only for the call.
     std::vector<GroundControlPoint> gcps;
@@ -190,6 +192,7 @@ void WritePointLayerOf(ConversionJob& job, const ConversionOptions&,
     std::vector<ControlPoint> points = PointsToWrite(job, registration);
     FeatureLayer layer;
     layer.system = CrsUserInput(registration.crs, job.SrcPath);
+    CheckMapPositions(registration, layer.system, job.SrcPath);
     layer.geometry = FeatureGeometry::Point;
     layer.fields = {
         {"label", FieldKind::Text}, {"column", FieldKind::Real}, {"row", FieldKind::Real}};

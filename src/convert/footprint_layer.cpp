@@ -8,9 +8,13 @@
 #include "convert/lnd.hpp"
 #include "convert/met.hpp"
 #include "convert/ogr_output.hpp"
+#include "core/conversion_error.hpp"
+#include "formats/crs_stated.hpp"
 #include "formats/landsat_keys.hpp"
 #include "formats/landsat_scene.hpp"
 #include "formats/met_footprint.hpp"
+#include "text/numbers.hpp"
+#include "text/text_reader.hpp"
 
 namespace ketrova {
 
@@ -37,6 +41,15 @@ void WriteFootprints(const ConversionJob& job, const std::vector<SceneFeature>& 
                     {"cloudcover", FieldKind::Real},
                     {"product", FieldKind::Text}};
     for (const SceneFeature& scene : scenes) {
+        for (const FeatureVertex& vertex : scene.ring) {
+            if (!IsGeographicPosition(vertex.x, vertex.y)) {
+                throw ConversionError(job.SrcPath, 0,
+                                      "the footprint of " + QuoteForMessage(scene.label) +
+                                          " has a corner at longitude " + PlainNumber(vertex.x) +
+                                          ", latitude " + PlainNumber(vertex.y) +
+                                          ", which is on no map");
+            }
+        }
         layer.features.push_back(
             {SplitAtAntimeridian(scene.ring),
              {scene.label, scene.date, scene.time, scene.cloudCover, scene.product}});

@@ -1,11 +1,14 @@
 #include "formats/crs_stated.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "core/conversion_error.hpp"
 #include "system/file_probe.hpp"
 #include "system/gdal_plugin.hpp"
 #include "system/proj_library.hpp"
+#include "text/numbers.hpp"
 #include "text/text_edit.hpp"
 #include "text/text_reader.hpp"
 
@@ -102,7 +105,86 @@ bool ProjectAlike(const std::string& a, const std::string& b) {
     return Proj()->is_equivalent_to(one.get(), other.get(), PJ_COMP_EQUIVALENT) != 0;
 }
 
+bool IsGeographic(PJ* crs) {
+    PJ_TYPE type = Proj()->get_type(crs);
+    return type == PJ_TYPE_GEOGRAPHIC_2D_CRS || type == PJ_TYPE_GEOGRAPHIC_3D_CRS ||
+           type == PJ_TYPE_GEOGRAPHIC_CRS;
+}
+
+// Whether the projection takes the map position back to a longitude and
+// latitude, and those forward again to the same position: PROJ wraps a
+// longitude into ±180, so a position far beyond the projection's sheet
+// would otherwise come back as some other place.
+bool ComesBack(PJ* inverse, double x, double y) {
+    PJ_COORD coord{};
+    coord.xy = {x, y};
+    Proj()->errno_reset(inverse);
+    PJ_COORD back = Proj()->trans(inverse, PJ_FWD, coord);
+    if (Proj()->errno_of(inverse) != 0 || !IsGeographicPosition(back.lp.lam, back.lp.phi)) {
+        return false;
+    }
+    PJ_COORD again = Proj()->trans(inverse, PJ_INV, back);
+    const double tolerance = 1e-3 + 1e-9 * std::max(std::fabs(x), std::fabs(y));
+    return Proj()->errno_of(inverse) == 0 && std::fabs(again.xy.x - x) <= tolerance &&
+           std::fabs(again.xy.y - y) <= tolerance;
+}
+
+ConversionError Outside(const std::string& file, const ControlPoint& point, const char* why) {
+    return ConversionError(
+        file, point.line,
+        "the map position " + PlainNumber(point.mapX) + " " + PlainNumber(point.mapY) + " " + why);
+}
+
 }  // namespace
+
+bool IsGeographicPosition(double longitude, double latitude) {
+    return std::isfinite(longitude) && std::isfinite(latitude) && std::fabs(longitude) <= 540 &&
+           std::fabs(latitude) <= 90;
+}
+
+void CheckMapPositions(const Registration& registration, const std::string& crs,
+                       const std::string& file) {
+    for (const ControlPoint& point : registration.points) {
+        if (!std::isfinite(point.mapX) || !std::isfinite(point.mapY)) {
+            throw Outside(file, point, "is not a number");
+        }
+    }
+    if (crs.empty() || Proj() == nullptr) {
+        return;
+    }
+    ProjContextPtr context(Proj()->context_create());
+    Proj()->log_func(context.get(), nullptr, Quiet);
+    ProjObjectPtr system(Proj()->create(context.get(), crs.c_str()));
+    if (system == nullptr) {
+        return;  // CrsUserInput has said what is wrong with it
+    }
+    if (IsGeographic(system.get())) {
+        for (const ControlPoint& point : registration.points) {
+            // East first in every file, whatever the system's axis order.
+            if (!IsGeographicPosition(point.mapX, point.mapY)) {
+                throw Outside(file, point, "is no longitude and latitude");
+            }
+        }
+        return;
+    }
+    ProjObjectPtr base(Proj()->crs_get_geodetic_crs(context.get(), system.get()));
+    if (base == nullptr) {
+        return;
+    }
+    ProjObjectPtr operation(Proj()->create_crs_to_crs_from_pj(context.get(), system.get(),
+                                                              base.get(), nullptr, nullptr));
+    ProjObjectPtr inverse(
+        operation == nullptr ? nullptr
+                             : Proj()->normalize_for_visualization(context.get(), operation.get()));
+    if (inverse == nullptr) {
+        return;
+    }
+    for (const ControlPoint& point : registration.points) {
+        if (!ComesBack(inverse.get(), point.mapX, point.mapY)) {
+            throw Outside(file, point, "lies outside what its coordinate system can hold");
+        }
+    }
+}
 
 std::string CoordSysFor(const std::string& crs, std::string& why) {
     const GdalPlugin* gdal = Gdal(&why);

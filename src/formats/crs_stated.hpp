@@ -33,6 +33,20 @@ std::string StatedCrsName(const StatedCrs& crs, const std::string& wkt);
 // could tell from the system it names.
 std::string CoordSysFor(const std::string& crs, std::string& why);
 
+// A longitude and latitude a footprint or a geographic system can hold:
+// finite, the longitude within ±540 degrees (a ring made continuous across
+// 180 degrees may pass ±180), the latitude within ±90.
+bool IsGeographicPosition(double longitude, double latitude);
+
+// Every enabled point's map position where the system `crs` (as
+// CrsUserInput gives it; "" none) can place it: finite, and for a
+// geographic system a position IsGeographicPosition takes, for a projected
+// one a position that its projection takes back to such a one. Else a
+// ConversionError against `file` at the point's line, naming the value:
+// GDAL, asked to reproject such a point, may not come back.
+void CheckMapPositions(const Registration& registration, const std::string& crs,
+                       const std::string& file);
+
 // The system in a .prj file beside `path` (its name with the last extension
 // replaced by .prj, in any letter case); none when there is no such file.
 StatedCrs CrsOfPrjBeside(const std::string& path);

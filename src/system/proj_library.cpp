@@ -23,6 +23,7 @@ LibraryBinding<ProjLibrary> Load() {
     handle.Bind("proj_get_type", p.get_type);
     handle.Bind("proj_get_source_crs", p.get_source_crs);
     handle.Bind("proj_crs_get_coordoperation", p.crs_get_coordoperation);
+    handle.Bind("proj_crs_get_geodetic_crs", p.crs_get_geodetic_crs);
     handle.Bind("proj_destroy", p.destroy);
     handle.Bind("proj_trans", p.trans);
     handle.Bind("proj_trans_generic", p.trans_generic);

@@ -27,6 +27,8 @@ struct ProjLibrary {
     decltype(&proj_get_type) get_type = nullptr;
     decltype(&proj_get_source_crs) get_source_crs = nullptr;
     decltype(&proj_crs_get_coordoperation) crs_get_coordoperation = nullptr;
+    // Whether a point's map position lies where its system can place it.
+    decltype(&proj_crs_get_geodetic_crs) crs_get_geodetic_crs = nullptr;
     decltype(&proj_destroy) destroy = nullptr;
     decltype(&proj_trans) trans = nullptr;
     decltype(&proj_trans_generic) trans_generic = nullptr;

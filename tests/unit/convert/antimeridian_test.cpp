@@ -69,8 +69,19 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"from_the_east", {{-179, 10}, {-179, 12}, {179, 12}, {179, 10}}, 2},
                       SplitCase{
                           "beyond_in_the_file", {{178, 10}, {182, 10}, {182, 12}, {178, 12}}, 2},
-                      SplitCase{"touching", {{170, 10}, {180, 10}, {180, 12}, {170, 12}}, 1}),
+                      SplitCase{"touching", {{170, 10}, {180, 10}, {180, 12}, {170, 12}}, 1},
+                      // Whole turns off in the file: brought back in one step each.
+                      SplitCase{
+                          "turns_away", {{10, 50}, {732, 50}, {-708, 48}, {10 + 3600, 48}}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A longitude no map holds is refused before a ring is made of it; the
+// ring itself must still come back at once, whatever it holds.
+TEST(AntimeridianOfNoMap, ComesBackAtOnce) {
+    for (double longitude : {1e19, 1e300, HUGE_VAL, -HUGE_VAL}) {
+        SplitAtAntimeridian({{0, 1}, {longitude, 1}, {1, 0}});
+    }
+}
 
 }  // namespace
 }  // namespace ketrova
