@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
 
+#include "batch/batch_first_pass.hpp"
 #include "batch/batch_pool.hpp"
 #include "batch/batch_walk.hpp"
 #include "core/conversion_error.hpp"
@@ -22,17 +24,6 @@ namespace ketrova {
 
 namespace {
 
-// The last three letters are the extension, except for ".points" (type
-// NTS), which goes whole.
-std::string DestinationName(std::string_view name, const std::string& dstExt) {
-    std::size_t cut = 3;
-    if (name.size() > 7 && EqualsIgnoringCase(name.substr(name.size() - 7), ".points")) {
-        cut = 6;
-    }
-    return std::string(name.substr(0, name.size() - std::min<std::size_t>(cut, name.size()))) +
-           dstExt;
-}
-
 std::string LessFour(std::string_view name) {
     return std::string(name.substr(0, name.size() - std::min<std::size_t>(4, name.size())));
 }
@@ -47,43 +38,6 @@ struct BatchFile {
     std::string dstBase;
     std::optional<ConversionError> refused;  // failed before its conversion
 };
-
-// The first pass: how many files the walk visits, how many count for the
-// bar, and no file that the batch would write over itself.
-struct FirstPass {
-    std::int64_t visited = 0;
-    std::int64_t counted = 0;
-};
-
-FirstPass Count(const ConversionJob& job, const ConversionOptions& options, std::string_view code,
-                const BatchRule& rule, WalkRootListing& root) {
-    FirstPass pass;
-    WalkVisitor visitor;
-    // Into a destination folder that is missing or empty nothing can be
-    // written over; its files are not looked up one by one.
-    std::vector<bool> destinationEmpty;
-    visitor.enter = [&](const std::string& folder) {
-        std::string at = job.DstDir + folder;
-        std::error_code error;
-        std::filesystem::directory_iterator entries(at.empty() ? "." : at, error);
-        destinationEmpty.push_back(error || entries == std::filesystem::directory_iterator());
-    };
-    visitor.leave = [&](const std::string&) { destinationEmpty.pop_back(); };
-    visitor.file = [&](const std::string& folder, std::string_view name, std::string_view) {
-        std::string path = job.SrcDir + folder + std::string(name);
-        ++pass.visited;
-        pass.counted += rule.counts == nullptr || rule.counts(path, options);
-        if (rule.writesDstPath && !destinationEmpty.back() &&
-            SameFile(path, job.DstDir + folder + DestinationName(name, job.DstExt))) {
-            throw ConversionError(path, 0,
-                                  "the batch would write this file over itself; choose "
-                                  "another destination folder");
-        }
-    };
-    visitor.unlistable = [](const ConversionError&) {};  // told in the second pass
-    WalkBatchTree(job.SrcDir, code, options.Recursive, job.DstDir, visitor, &root);
-    return pass;
-}
 
 // What happens as files finish, whichever worker ran them: the summary,
 // the bar, and the front end told. One file at a time.

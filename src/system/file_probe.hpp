@@ -14,6 +14,15 @@ bool FileExists(const std::string& path);
 // so also through links); false when either does not exist.
 bool SameFile(const std::string& a, const std::string& b);
 
+// Which file a path names, links followed: its device and inode; none when
+// it names nothing.
+struct FileIdentity {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    auto operator<=>(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> IdentityOf(const std::string& path);
+
 // The file stem + extension, the extension (small ASCII letters) in any
 // letter case: the first spelling that exists, small letters first, or
 // nothing. A few probes, where listing the folder would cost a batch dearly.

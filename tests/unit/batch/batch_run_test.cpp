@@ -151,6 +151,24 @@ TEST_F(Batch, RefusesToWriteASourceOverItselfBeforeConvertingAnything) {
     EXPECT_TRUE(visits.empty());
 }
 
+// A destination that is a link to another source of the batch would
+// write over that source: refused as a whole, naming the destination and
+// the source, the source untouched.
+TEST_F(Batch, RefusesADestinationThatIsAnotherSourceThroughALink) {
+    Touch({"a.tic", "b.tic"});
+    job.DstExt = "csv";
+    std::filesystem::create_symlink(source.File("b.tic"), destination.File("a.csv"));
+    try {
+        RunBatch(job, options, "TIC", RecordVisit, {.progress = ProgressRule::Whole});
+        ADD_FAILURE();
+    } catch (const ConversionError& error) {
+        EXPECT_EQ(error.File(), destination.File("a.csv"));
+        EXPECT_NE(error.Description().find(source.File("b.tic")), std::string::npos)
+            << error.Description();
+    }
+    EXPECT_TRUE(visits.empty());
+}
+
 TEST_F(Batch, FilesWrittenIntoTheSourceFolderAreNotVisited) {
     Touch({"a.tab"});
     job.DstDir = job.SrcDir;
