@@ -85,6 +85,16 @@ for tab in london 2A-2019-1160-6115-LA93-0M50-E080 gdal_nwt_grd; do
     ls -a t | grep -q part && fail "$tab: a part file stayed: $(ls -a t)"
 done
 
+# A VRT written into another folder names its image from there, and opens
+# from any folder.
+mkdir -p vrt_here vrt_there
+cp "$TEST_DATA/tab/london.tab" vrt_here/
+image vrt_here/london.bil
+(cd vrt_here && "$KETROVA" convert london.tab ../vrt_there/l.vrt) || fail "a VRT into another folder"
+grep -qF '<SourceFilename relativeToVRT="1">../vrt_here/london.bil</SourceFilename>' vrt_there/l.vrt ||
+    fail "the VRT does not name its image from its own folder: $(grep SourceFilename vrt_there/l.vrt)"
+(cd / && gdalinfo "$work/vrt_there/l.vrt" >/dev/null 2>&1) || fail "the VRT does not open from another folder"
+
 # The image a virtual raster needs, named when it is missing.
 cp "$TEST_DATA/tab/london.tab" nobil.tab
 expect 1 "london.bil" -- convert nobil.tab nobil.vrt

@@ -2,11 +2,13 @@
 
 #include <cpl_conv.h>
 #include <cpl_error.h>
+#include <cpl_string.h>
 #include <gdal.h>
 #include <gdal_vrt.h>
 #include <ogr_api.h>
 #include <ogr_srs_api.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "plugins/gdal/gdal_handles.hpp"
@@ -185,9 +187,39 @@ bool WriteLayer(const FeatureLayer& layer, const std::string& driverName, const 
     return true;
 }
 
-bool WriteGcpVrt(const std::string& imagePath, const std::vector<GroundControlPoint>& points,
-                 const std::string& system, const std::string& vrtPath, std::string& error) {
+// A band's source named relative to the VRT (relativeToVRT="1"), through
+// the VRT driver's own way of taking a source as XML; false when there is
+// no relative name or GDAL does not take it (the caller names it whole).
+bool AddRelativeSource(GDALRasterBandH band, const std::string& fromVrt, int sourceBand, int width,
+                       int height) {
+    if (fromVrt.empty()) {
+        return false;
+    }
+    char* escaped = CPLEscapeString(fromVrt.c_str(), -1, CPLES_XML);
+    const std::string rect = "xOff=\"0\" yOff=\"0\" xSize=\"" + std::to_string(width) +
+                             "\" ySize=\"" + std::to_string(height) + "\"";
+    const std::string xml = std::string("<SimpleSource><SourceFilename relativeToVRT=\"1\">") +
+                            escaped + "</SourceFilename><SourceBand>" + std::to_string(sourceBand) +
+                            "</SourceBand><SrcRect " + rect + "/><DstRect " + rect +
+                            "/></SimpleSource>";
+    CPLFree(escaped);
+    return GDALSetMetadataItem(band, "source_0", xml.c_str(), "new_vrt_sources") == CE_None;
+}
+
+bool WriteGcpVrt(const std::string& givenImage, const std::vector<GroundControlPoint>& points,
+                 const std::string& system, const std::string& givenVrt, std::string& error) {
     CPLErrorReset();
+    std::error_code failed;
+    const std::filesystem::path imageFile =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(givenImage, failed), failed);
+    const std::filesystem::path vrtFolder =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(givenVrt, failed), failed)
+            .parent_path();
+    const std::string imagePath = imageFile.string();
+    const std::string& vrtPath = givenVrt;
+    // The image named from the VRT's folder, so that the VRT opens from
+    // anywhere, wherever the run was started.
+    const std::string fromVrt = imageFile.lexically_relative(vrtFolder).string();
     Dataset image(GDALOpen(imagePath.c_str(), GA_ReadOnly));
     if (!image) {
         error = LastError("GDAL cannot open the image");
@@ -212,7 +244,8 @@ bool WriteGcpVrt(const std::string& imagePath, const std::vector<GroundControlPo
         }
         GDALRasterBandH band = GDALGetRasterBand(vrt.get(), i);
         GDALSetRasterColorInterpretation(band, GDALGetRasterColorInterpretation(source));
-        if (VRTAddSimpleSource(band, source, 0, 0, width, height, 0, 0, width, height, nullptr,
+        if (!AddRelativeSource(band, fromVrt, i, width, height) &&
+            VRTAddSimpleSource(band, source, 0, 0, width, height, 0, 0, width, height, nullptr,
                                VRT_NODATA_UNSET) != CE_None) {
             error = LastError("GDAL cannot add the image to the virtual raster");
             return false;
