@@ -21,6 +21,10 @@ std::string BatchSummaryText(const BatchSummary& summary) {
     for (const std::string& name : summary.failed) {
         text += QuoteNameForMessage(name) + '\n';
     }
+    for (const std::string& folder : summary.skipped) {
+        text += "not walked: " + QuoteNameForMessage(folder) +
+                ", the destination folder in the source tree; its files are not converted\n";
+    }
     return text;
 }
 

@@ -95,6 +95,7 @@ FirstPass Count(const ConversionJob& job, const ConversionOptions& options, std:
         }
     };
     visitor.unlistable = [](const ConversionError&) {};  // told in the second pass
+    visitor.skipped = [&pass](const std::string& folder) { pass.skipped.push_back(folder); };
     WalkBatchTree(job.SrcDir, code, options.Recursive, job.DstDir, visitor, &root);
     RefuseWritingOverSources(sources, existing);
     return pass;

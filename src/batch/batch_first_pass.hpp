@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "batch/batch_run.hpp"
 #include "batch/batch_walk.hpp"
@@ -16,6 +17,7 @@ namespace ketrova {
 struct FirstPass {
     std::int64_t visited = 0;
     std::int64_t counted = 0;
+    std::vector<std::string> skipped;  // folders of the tree left out: the destination's
 };
 
 // The first pass over the tree: it counts, and refuses (a ConversionError)

@@ -84,6 +84,7 @@ class BatchTally {
     }
     BatchSummary Close() {
         std::sort(summary_.failed.begin(), summary_.failed.end());
+        summary_.skipped = pass_.skipped;
         if (summary_.cancelled) {
             summary_.notRun = std::max<std::int64_t>(0, pass_.visited - done_);
         }

@@ -42,6 +42,9 @@ struct BatchSummary {
     std::vector<std::string> failed;  // the failed files' paths, sorted
     bool cancelled = false;
     std::int64_t notRun = 0;  // files a cancel left unconverted
+    // Sub-folders of the source tree not walked: the destination folder
+    // lies in it, and its files are outputs, not sources.
+    std::vector<std::string> skipped;
 };
 
 // The two passes over SrcDir (and with options.Recursive its sub-folders,

@@ -190,6 +190,8 @@ class Walker {
             if (recursive_ && kind == Kind::Folder) {
                 if (!IsSkipped(path + std::string(name))) {
                     names.Add(name, true);
+                } else if (visitor_.skipped) {
+                    visitor_.skipped(folder + std::string(name) + "/");
                 }
             } else if (EndsInCode(name, code_) && IsRegularFile(at, entry, kind)) {
                 names.Add(name, false);

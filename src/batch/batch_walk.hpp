@@ -24,6 +24,9 @@ struct WalkVisitor {
     std::function<void(const std::string& folder)> leave;
     // A sub-folder that cannot be listed: the walk goes on without it.
     std::function<void(const ConversionError& error)> unlistable;
+    // The sub-folder the walk leaves out (the batch's destination folder,
+    // inside its source tree), relative to the root with its "/".
+    std::function<void(const std::string& folder)> skipped;
 };
 
 // The sorted names of a walk's root folder, which the first walk given

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/batch_progress.hpp"
 #include "app/dispatch.hpp"
 #include "app/pair_table.hpp"
 #include "batch/batch_run.hpp"
@@ -303,8 +304,26 @@ TEST_F(Batch, RecursiveWalksByRelativePathWithoutLinksOrItsOwnOutputs) {
     EXPECT_EQ(sources, want);
     EXPECT_EQ(outputs, want);
     EXPECT_EQ(summary.converted, 6);
+    EXPECT_TRUE(summary.skipped.empty());  // out/ was made by the batch: nothing of it left out
     EXPECT_TRUE(fs::exists(job.DstDir + "s1/s2/deep.tic"));
     EXPECT_EQ(job.DstDir, job.SrcDir + "out/");  // the front end's folder kept
+}
+
+// A destination folder in the source tree that holds sources of its own is
+// not walked, and the summary says so.
+TEST_F(Batch, SaysWhichFolderOfTheTreeItLeftOut) {
+    fs::create_directories(source.Path() / "out");
+    Touch({"a.tic", "out/old.tic"});
+    job.DstDir = job.SrcDir + "out/";
+    job.DstExt = "rsf";
+    options.Recursive = true;
+    BatchSummary summary =
+        RunBatch(job, options, "TIC", RecordVisit, {.progress = ProgressRule::Whole});
+    EXPECT_EQ(summary.converted, 1);
+    EXPECT_EQ(summary.skipped, std::vector<std::string>{"out/"});
+    EXPECT_NE(BatchSummaryText(summary).find("not walked: out/, the destination folder"),
+              std::string::npos)
+        << BatchSummaryText(summary);
 }
 
 TEST_F(Batch, CancelStopsBeforeTheNextFileAndSaysHowManyAreLeft) {
