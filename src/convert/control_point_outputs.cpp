@@ -147,6 +147,14 @@ void WriteMapInfoTabOf(ConversionJob& job, const ConversionOptions&,
                      QuoteNameForMessage(image));
         }
     }
+    // MapInfo's File "..." has no way to hold a double quote: the name
+    // would end at it and the registration name another file.
+    if (image.find('"') != std::string::npos) {
+        throw ConversionError(job.SrcPath, 0,
+                              "the image name " + QuoteNameForMessage(image) +
+                                  " holds a double quote, which a MapInfo registration cannot "
+                                  "hold; rename the image");
+    }
     TextWriter tab(job.DstPath);
     WriteTabRegistration(tab, points, image, coordSys);
     tab.Close();

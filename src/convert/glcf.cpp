@@ -48,6 +48,7 @@ constexpr std::array<std::string_view, 8> kBandCodes = {"10", "20", "30", "40",
 }  // namespace
 
 void ConvertGlcfToBqw(ConversionJob& job, const ConversionOptions&) {
+    RefuseDeviceForFolderWriter(job.DstPath);
     WriteCleanCopy(job.SrcPath, job.TempFilePath,
                    CleaningRules{.dropValueAndQuotes = true, .blankEquals = true});
     GlcfScan scan = ScanCleanCopy(job.TempFilePath, job.SrcPath, ScanGlcf);

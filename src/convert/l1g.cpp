@@ -115,6 +115,7 @@ struct Counts {
 }  // namespace
 
 void ConvertL1gToBqw(ConversionJob& job, const ConversionOptions& options) {
+    RefuseDeviceForFolderWriter(job.DstPath);
     WriteCleanCopy(job.SrcPath, job.TempFilePath, CleaningRules{.dropValueAndQuotes = true});
     const LandsatKeys keys = ReadLandsatKeys(job.SrcPath);
     const LandsatScene scene(keys);

@@ -266,6 +266,7 @@ std::vector<LndScene> ReadLndScenes(const ConversionJob& job) {
 }
 
 void ConvertLndToRsf(ConversionJob& job, const ConversionOptions& options, ImageSizeProbe& probe) {
+    RefuseDeviceForFolderWriter(job.DstPath);
     CornerPixels corners = CornersOfKind(options.SceneTypeText);
     auto table = std::make_unique<TextReader>(job.SrcPath);
     // Removed on every way out: it holds a copy of the table.

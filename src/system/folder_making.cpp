@@ -42,4 +42,15 @@ void MakeFolders(const std::string& folder) {
     }
 }
 
+void RefuseDeviceForFolderWriter(const std::string& destination) {
+    struct stat status {};
+    if (::stat(destination.c_str(), &status) != 0 || S_ISREG(status.st_mode) ||
+        S_ISDIR(status.st_mode)) {
+        return;
+    }
+    throw ConversionError(destination, 0,
+                          "is a device, not a file: the files go into the destination's folder; "
+                          "give a file name in the folder to write into");
+}
+
 }  // namespace ketrova

@@ -11,4 +11,10 @@ namespace ketrova {
 // empty path is the current folder and needs nothing.
 void MakeFolders(const std::string& folder);
 
+// A conversion that writes its files into the destination's folder (LND's
+// scenes, a Landsat scene's bands) cannot take a device or a pipe as its
+// destination: /dev/null would put the files into /dev. A ConversionError
+// against the destination says so.
+void RefuseDeviceForFolderWriter(const std::string& destination);
+
 }  // namespace ketrova

@@ -47,4 +47,10 @@ expect 1 "no/such/out.rsf: cannot open for writing: No such file or directory" -
     convert tabs/a.tab no/such/out.rsf --scratch "$work/scratch"
 [ ! -e no ] || fail "a single-file conversion made a folder"
 
+# A device is no destination of a conversion that writes into a folder:
+# /dev/null would put the scenes and bands into /dev.
+for source in plain.lnd L71090081_08120090415_MTL.L1G 000000ABCDEFGHIJKLMNOPQRSTU.glcf; do
+    expect 1 "/dev/null: is a device, not a file" -- convert "$source" /dev/null --scratch "$work/dev.$source"
+done
+
 finish

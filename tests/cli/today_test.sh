@@ -95,6 +95,12 @@ grep -qF '<SourceFilename relativeToVRT="1">../vrt_here/london.bil</SourceFilena
     fail "the VRT does not name its image from its own folder: $(grep SourceFilename vrt_there/l.vrt)"
 (cd / && gdalinfo "$work/vrt_there/l.vrt" >/dev/null 2>&1) || fail "the VRT does not open from another folder"
 
+# MapInfo's File "..." cannot hold a double quote: refused, not cut short.
+printf 'mapX,mapY,sourceX,sourceY\n1,2,3,-4\n5,6,7,-8\n' >'q"x.points'
+: >'q"x.tif'
+expect 1 "holds a double quote, which a MapInfo registration cannot hold" -- convert 'q"x.points' q.tab
+[ ! -e q.tab ] || fail "a registration naming a cut-short image was written"
+
 # The image a virtual raster needs, named when it is missing.
 cp "$TEST_DATA/tab/london.tab" nobil.tab
 expect 1 "london.bil" -- convert nobil.tab nobil.vrt
