@@ -7,6 +7,7 @@
 #include "app/pair_table.hpp"
 #include "app/scratch_path.hpp"
 #include "app/selection.hpp"
+#include "system/proj_library.hpp"
 
 namespace ketrova {
 
@@ -56,6 +57,11 @@ ConvertOutcome RunChosenRequest(ConversionJob& job, ConvertRequest request) {
         return Refused(RequestRefusal::ScratchEndangers);
     }
     if (NeedsGeodeticDatabase(job) && job.GeoCalcDb == 0) {
+        // Said as it is: without PROJ no database can be opened, and the
+        // path of the database is not to blame.
+        if (std::string why; Proj(&why) == nullptr) {
+            return Refused(RequestRefusal::ProjUnavailable, why);
+        }
         job.GeoCalcDbPath = request.geodbPath.empty() ? DefaultGeoCalcDbPath() : request.geodbPath;
         if (std::string reason = ConnectGeoCalcDatabase(job); !reason.empty()) {
             return Refused(RequestRefusal::DatabaseFailed, reason);

@@ -31,6 +31,7 @@ enum class RequestRefusal {
     ScratchEndangers,    // --scratch names the source, the destination or a batch's file
     ScratchTaken,        // the scratch path holds something: `reason`
     DatabaseFailed,      // the geodetic database did not open: `reason`
+    ProjUnavailable,     // PROJ, which every reprojection needs, cannot be loaded: `reason`
 };
 
 // How a request ended. Exactly one of: a refusal before the dispatcher, a

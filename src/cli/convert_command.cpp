@@ -76,6 +76,9 @@ int RunConvert(ConvertRequest request, std::ostream& errors) {
         case RequestRefusal::ScratchTaken:
             errors << "ketrova: --scratch " << outcome.reason << '\n';
             return kExitRefused;
+        case RequestRefusal::ProjUnavailable:
+            errors << "ketrova: cannot reproject: " << outcome.reason << '\n';
+            return kExitConversionError;
         case RequestRefusal::DatabaseFailed:
             errors << "ketrova: " << kGeoDbOpenFailed << '\n'
                    << "ketrova: " << outcome.reason << '\n';

@@ -49,6 +49,9 @@ RunEnd RunConversion(ConversionJob& job, const ConversionOptions& options,
     } else if (outcome.refusal == RequestRefusal::DatabaseFailed) {
         end.error = Tr(kGeoDbOpenFailed) + QLatin1Char('\n') + Text(outcome.reason);
         end.stopped = Tr(kGeoDbOpenFailed);
+    } else if (outcome.refusal == RequestRefusal::ProjUnavailable) {
+        end.error = Tr("Cannot reproject: ") + Text(outcome.reason);
+        end.stopped = end.error;
     }
     end.result = outcome.dispatch;
     return end;

@@ -240,6 +240,10 @@
         <translation>Не исходный файл: %1</translation>
     </message>
     <message>
+        <source>Cannot reproject: </source>
+        <translation>Перепроецирование невозможно: </translation>
+    </message>
+    <message>
         <source>Not run: </source>
         <translation>Не выполнено: </translation>
     </message>
