@@ -11,11 +11,12 @@ std::string ProgressText(float value, std::int64_t done, std::int64_t count,
            ' ' + file;
 }
 
-std::string BatchSummaryText(const BatchSummary& summary) {
+std::string BatchSummaryText(const BatchSummary& summary, std::string_view stoppedBy) {
     std::string text = std::to_string(summary.converted) + " converted, " +
                        std::to_string(summary.failed.size()) + " failed";
     if (summary.cancelled) {
-        text += ", " + std::to_string(summary.notRun) + " left by Cancel";
+        text += ", " + std::to_string(summary.notRun) + " left by ";
+        text += stoppedBy;
     }
     text += '\n';
     for (const std::string& name : summary.failed) {

@@ -1,6 +1,9 @@
 #include "cli/convert_command.hpp"
 
+#include <signal.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <exception>
 #include <optional>
@@ -22,6 +25,37 @@
 namespace ketrova {
 
 namespace {
+
+// A batch that is interrupted (Ctrl-C, SIGTERM) finishes the files in hand,
+// converts no more and says what it left: the flag is all a handler may
+// touch. A second signal ends the program at once, as it would have.
+volatile std::sig_atomic_t interrupted = 0;
+
+void NoteInterrupt(int) {
+    interrupted = 1;
+}
+
+class InterruptsStopTheBatch {
+  public:
+    InterruptsStopTheBatch() {
+        struct sigaction action {};
+        action.sa_handler = NoteInterrupt;
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGINT, &action, &oldInt_);
+        ::sigaction(SIGTERM, &action, &oldTerm_);
+    }
+    ~InterruptsStopTheBatch() {
+        ::sigaction(SIGINT, &oldInt_, nullptr);
+        ::sigaction(SIGTERM, &oldTerm_, nullptr);
+    }
+    InterruptsStopTheBatch(const InterruptsStopTheBatch&) = delete;
+    InterruptsStopTheBatch& operator=(const InterruptsStopTheBatch&) = delete;
+
+  private:
+    struct sigaction oldInt_ {};
+    struct sigaction oldTerm_ {};
+};
 
 // Batch progress for a person watching: one line, rewritten in place.
 void ShowProgressOnTerminal(ConversionJob& job, std::ostream& errors) {
@@ -53,6 +87,11 @@ int RunConvert(ConvertRequest request, std::ostream& errors) {
             errors << "ketrova: " << error.what() << '\n';
         };
         ShowProgressOnTerminal(job, errors);
+    }
+    std::optional<InterruptsStopTheBatch> interrupts;
+    if (request.options.Batch || !request.batchDir.empty()) {
+        interrupts.emplace();
+        job.BatchCancelled = [] { return interrupted != 0; };
     }
     const std::string scratchPath = request.scratchPath;
     ConvertOutcome outcome = RunConvertRequest(job, std::move(request));
@@ -96,7 +135,11 @@ int RunConvert(ConvertRequest request, std::ostream& errors) {
     switch (result.outcome) {
         case DispatchOutcome::Ran:
             if (result.batch) {
-                errors << "ketrova: " << BatchSummaryText(*result.batch) << std::flush;
+                errors << "ketrova: " << BatchSummaryText(*result.batch, "the interrupt")
+                       << std::flush;
+                if (result.batch->cancelled) {
+                    return kExitInterrupted;
+                }
                 return result.batch->failed.empty() ? kExitDone : kExitConversionError;
             }
             return kExitDone;

@@ -12,6 +12,7 @@ enum ExitStatus : int {
     kExitConversionError = 1,
     kExitRefused = 2,  // a usage error, or the selection or the dispatcher said no
     kExitNoConversion = 3,
+    kExitInterrupted = 130,  // a batch stopped by SIGINT or SIGTERM, as a shell reports one
 };
 
 // Chooses SOURCE and DESTINATION as the dialogs would, sets the options and
