@@ -58,9 +58,11 @@ SourceDerivation DeriveSourceFields(ConversionJob& job, std::string_view fullNam
         job.SrcType = "POLY";
     }
     job.SrcPath = job.SrcDir + job.SrcTitle;
-    // Landsat metadata is known by its content, under the names the
-    // archives give it (*_MTL.txt, *_MTL.xml, *.L1G).
-    if (IsLandsatMetadata(job.SrcPath)) {
+    // Landsat metadata under the names the archives give it (*_MTL.txt,
+    // *_MTL.xml, *.L1G): its reader tells the form by the content, and says
+    // so of a file that is missing, cut short or something else, instead
+    // of a refusal that names no file.
+    if (IsLandsatMetadataName(job.SrcPath)) {
         job.SrcType = "L1G";
     }
     job.DstTitle.clear();

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <exception>
 #include <ostream>
+#include <sstream>
 
 #include "app/source_info.hpp"
 #include "cli/convert_command.hpp"
+#include "cli/standard_output.hpp"
 #include "core/conversion_error.hpp"
 
 namespace ketrova {
@@ -16,10 +18,59 @@ namespace {
 // Raised when the document's fields change meaning or go away.
 constexpr int kInfoSchemaVersion = 1;
 
+// The length of the well-formed UTF-8 sequence of a character above ASCII
+// at the start of `text` (no overlong form, no surrogate, nothing past
+// U+10FFFF); 0 when none stands there.
+std::size_t Utf8Length(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t length = 0;
+    // The second byte's range, narrower after some leads.
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < (i == 1 ? low : 0x80) || byte > (i == 1 ? high : 0xBF)) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+// Names and texts are UTF-8 in the document as they are on the disk; a
+// byte that is no part of a well-formed UTF-8 character (a name in an
+// 8-bit code page) is \u00XX, that byte read as Latin-1, so the document
+// is always valid UTF-8.
 std::string JsonString(std::string_view text) {
     std::string out = "\"";
-    for (char c : text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) {
+            const std::size_t length = Utf8Length(text.substr(i));
+            if (length != 0) {
+                out.append(text.substr(i, length));
+                i += length;
+                continue;
+            }
+        }
+        ++i;
         switch (c) {
             case '"':
                 out += "\\\"";
@@ -38,10 +89,6 @@ std::string JsonString(std::string_view text) {
                 break;
             default:
                 if (byte < 0x20 || byte >= 0x80) {
-                    // Sources are 8-bit text of no stated code page: each
-                    // byte above ASCII is taken as Latin-1, so the document
-                    // is always valid UTF-8.
-                    static constexpr char kHex[] = "0123456789abcdef";
                     out += "\\u00";
                     out += kHex[byte >> 4];
                     out += kHex[byte & 15];
@@ -191,7 +238,8 @@ void WriteText(const SourceInfo& info, std::ostream& out) {
 
 }  // namespace
 
-int RunInfo(const std::string& path, bool json, std::ostream& out, std::ostream& errors) {
+int RunInfo(const std::string& path, bool json, std::ostream& errors) {
+    std::ostringstream out;
     try {
         SourceInfo info = DescribeSource(path);
         if (json) {
@@ -199,13 +247,14 @@ int RunInfo(const std::string& path, bool json, std::ostream& out, std::ostream&
         } else {
             WriteText(info, out);
         }
-        return kExitDone;
     } catch (const ConversionError& error) {
         errors << "ketrova: " << error.what() << '\n';
+        return kExitConversionError;
     } catch (const std::exception& error) {
         errors << "ketrova: " << EscapeForMessage(error.what()) << '\n';
+        return kExitConversionError;
     }
-    return kExitConversionError;
+    return PrintOnStandardOutput(out.view(), errors);
 }
 
 }  // namespace ketrova

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "app/crs_listing.hpp"
@@ -12,6 +13,7 @@
 #include "app/reproject_tab.hpp"
 #include "cli/convert_command.hpp"
 #include "cli/info_command.hpp"
+#include "cli/standard_output.hpp"
 #include "core/conversion_error.hpp"
 
 namespace {
@@ -160,33 +162,37 @@ int Run(int argc, char** argv) {
 
     app.add_subcommand("gui", "Open the window");
 
+    // What the parser prints (help, the version among other words) goes out
+    // as every listing does, so that a failed write is said.
+    std::ostringstream printed;
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
+        return ketrova::PrintOnStandardOutput(printed.view(), std::cerr, app.exit(e, printed));
     } catch (const CLI::CallForAllHelp& e) {
-        return app.exit(e);
+        return ketrova::PrintOnStandardOutput(printed.view(), std::cerr, app.exit(e, printed));
     } catch (const CLI::CallForVersion& e) {
-        return app.exit(e);
+        return ketrova::PrintOnStandardOutput(printed.view(), std::cerr, app.exit(e, printed));
     } catch (const CLI::ParseError& e) {
         std::cerr << "ketrova: " << e.what() << "\nRun 'ketrova --help' for more information.\n";
         return ketrova::kExitRefused;
     }
 
     if (info->parsed()) {
-        return ketrova::RunInfo(infoPath, infoJson, std::cout, std::cerr);
+        return ketrova::RunInfo(infoPath, infoJson, std::cerr);
     }
     if (app.got_subcommand("gui")) {
         return StartWindow(argv);
     }
     if (app.got_subcommand(systems)) {
+        std::string listing;
         try {
-            std::cout << ketrova::CrsListing(systemsText) << std::flush;
+            listing = ketrova::CrsListing(systemsText);
         } catch (const ketrova::ConversionError& error) {
             std::cerr << "ketrova: " << error.what() << '\n';
             return ketrova::kExitConversionError;
         }
-        return ketrova::kExitDone;
+        return ketrova::PrintOnStandardOutput(listing, std::cerr);
     }
     options.InputSystemGiven = inSys->count() > 0;
     return ketrova::RunConvert(std::move(request), std::cerr);

@@ -1,7 +1,8 @@
 #include "formats/landsat_keys.hpp"
 
+#include <algorithm>
 #include <charconv>
-#include <fstream>
+#include <cmath>
 
 #include "core/conversion_error.hpp"
 #include "formats/xml_document.hpp"
@@ -15,6 +16,13 @@ namespace {
 
 constexpr std::string_view kOldRoot = "L1_METADATA_FILE";
 constexpr std::string_view kRoot = "LANDSAT_METADATA_FILE";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// A UTF-8 byte order mark before the first line is no part of it, as expat
+// takes it before an XML document.
+std::string_view WithoutByteOrderMark(std::string_view text) {
+    return text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text;
+}
 
 std::string_view Unquoted(std::string_view text) {
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
@@ -75,7 +83,22 @@ LandsatKeys ReadXmlForm(TextReader& reader) {
     while (reader.ReadLine(line)) {
         text.append(line).push_back('\n');
     }
-    XmlElement root = ParseXmlDocument(text, path);
+    const std::int64_t lastLine = reader.Line() - 1;
+    XmlElement root;
+    try {
+        root = ParseXmlDocument(text, path);
+    } catch (const ConversionError& error) {
+        // expat says "no element found" of a file cut short, a line past
+        // its last: say what is missing, at the line where the file ends.
+        if (text.find("<LANDSAT_METADATA_FILE") != std::string::npos &&
+            text.find("</LANDSAT_METADATA_FILE>") == std::string::npos) {
+            throw ConversionError(path, std::min(error.Line(), lastLine),
+                                  "the file ends without </LANDSAT_METADATA_FILE>: it is cut "
+                                  "short (" +
+                                      error.Description() + ")");
+        }
+        throw;
+    }
     if (root.name != kRoot) {
         throw ConversionError(path, root.line,
                               "not Landsat metadata: the root element is <" + root.name +
@@ -86,44 +109,59 @@ LandsatKeys ReadXmlForm(TextReader& reader) {
     return keys;
 }
 
+// The ODL form ends at its END line, after the outermost group's
+// END_GROUP. A file without them is cut short, and what it lacks may be
+// what a conversion needs (a corner, the ORIENTATION of a rotated scene),
+// so it is refused rather than read as if it were whole. Nothing after END
+// belongs to the metadata.
 LandsatKeys ReadOdlForm(TextReader& reader) {
     const std::string& path = reader.Path();
     LandsatKeys keys(path);
-    bool inRoot = false;
+    std::string_view root;
+    bool rootClosed = false;
+    bool ended = false;
+    std::int64_t lastLine = 0;
     std::string line;
-    while (reader.ReadLine(line)) {
+    while (!ended && reader.ReadLine(line)) {
+        lastLine = reader.Line() - 1;
+        const std::string_view text = lastLine == 1 ? WithoutByteOrderMark(line) : line;
         std::string_view name;
         std::string_view value;
-        if (!SplitParameter(line, name, value)) {
+        if (TrimBlanks(text) == "END") {
+            ended = true;
+        } else if (!SplitParameter(text, name, value)) {
             continue;
-        }
-        if (IsRootGroup(name, value)) {
-            inRoot = true;
+        } else if (root.empty() && IsRootGroup(name, value)) {
+            root = value == kRoot ? kRoot : kOldRoot;
+        } else if (!root.empty() && name == "END_GROUP" && value == root) {
+            rootClosed = true;
         } else if (name != "GROUP" && name != "END_GROUP" && name != "OBJECT" &&
                    name != "END_OBJECT") {
-            keys.Add(std::string(name), std::string(value), reader.Line() - 1);
+            keys.Add(std::string(name), std::string(value), lastLine);
         }
     }
-    if (!inRoot) {
+    if (root.empty()) {
         throw ConversionError(path, 0,
                               "not Landsat metadata: no GROUP = L1_METADATA_FILE or "
                               "GROUP = LANDSAT_METADATA_FILE");
     }
+    const std::string closing = "END_GROUP = " + std::string(root);
+    if (ended && !rootClosed) {
+        throw ConversionError(path, lastLine,
+                              "END comes before " + closing + ": the metadata is incomplete");
+    }
+    if (!ended) {
+        throw ConversionError(path, lastLine,
+                              "the file ends without " + (rootClosed ? "" : closing + " and ") +
+                                  "END: it is cut short");
+    }
     return keys;
 }
 
-// The first non-blank character of the file's head, and the head itself.
+// Whether the first non-blank character is an XML document's.
 bool LooksLikeXml(std::string_view head) {
-    std::string_view text = TrimBlanks(head);
+    std::string_view text = TrimBlanks(WithoutByteOrderMark(head));
     return !text.empty() && text.front() == '<';
-}
-
-std::string FileHead(const std::string& path, std::size_t size) {
-    std::ifstream in(path, std::ios::binary);
-    std::string head(size, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(size));
-    head.resize(in ? size : static_cast<std::size_t>(in.gcount()));
-    return head;
 }
 
 }  // namespace
@@ -148,8 +186,14 @@ double LandsatKeys::Number(const LandsatValue& value) const {
     if (!value.text.empty() && *begin == '+') {
         ++begin;
     }
+    // from_chars also takes "nan" and "inf", which no coordinate, size or
+    // zone may be; a value beyond a double's range is no number either.
     auto [stop, error] = std::from_chars(begin, end, number);
-    if (error != std::errc() || stop != end || begin == end) {
+    if (error == std::errc::result_out_of_range && stop == end) {
+        throw ConversionError(file_, value.line,
+                              "number out of range: '" + value.text + "' (" + value.key + ")");
+    }
+    if (error != std::errc() || stop != end || begin == end || !std::isfinite(number)) {
         throw ConversionError(file_, value.line,
                               "not a number: '" + value.text + "' (" + value.key + ")");
     }
@@ -179,30 +223,9 @@ LandsatKeys ReadLandsatKeys(const std::string& path) {
     return LooksLikeXml(first) ? ReadXmlForm(reader) : ReadOdlForm(reader);
 }
 
-bool IsLandsatMetadata(const std::string& path) {
-    if (!EndsWithIgnoringCase(path, ".L1G") && !EndsWithIgnoringCase(path, "_MTL.txt") &&
-        !EndsWithIgnoringCase(path, "_MTL.xml")) {
-        return false;
-    }
-    const std::string head = FileHead(path, 4096);
-    if (LooksLikeXml(head)) {
-        return head.find("<LANDSAT_METADATA_FILE>") != std::string::npos;
-    }
-    std::size_t start = 0;
-    while (start < head.size()) {
-        std::size_t end = head.find_first_of("\r\n", start);
-        if (end == std::string::npos) {
-            end = head.size();
-        }
-        std::string_view name;
-        std::string_view value;
-        if (SplitParameter(std::string_view(head).substr(start, end - start), name, value) &&
-            IsRootGroup(name, value)) {
-            return true;
-        }
-        start = end + 1;
-    }
-    return false;
+bool IsLandsatMetadataName(std::string_view path) {
+    return EndsWithIgnoringCase(path, ".L1G") || EndsWithIgnoringCase(path, "_MTL.txt") ||
+           EndsWithIgnoringCase(path, "_MTL.xml");
 }
 
 }  // namespace ketrova

@@ -30,8 +30,8 @@ class LandsatKeys {
     // Every parameter in file order.
     const std::vector<LandsatValue>& All() const { return values_; }
 
-    // The value as a number; a value that is not one is a ConversionError
-    // at its line.
+    // The value as a finite number; a value that is not one ("nan", "inf",
+    // beyond a double's range) is a ConversionError at its line.
     double Number(const LandsatValue& value) const;
     std::int64_t Count(const LandsatValue& value) const;
 
@@ -44,15 +44,18 @@ class LandsatKeys {
     std::unordered_map<std::string, std::size_t> index_;
 };
 
-// Reads the file's parameters. A file that is neither form is a
-// ConversionError: it is not Landsat metadata, and reading it on would
-// only give zeros.
+// Reads the file's parameters; a UTF-8 byte order mark before the first
+// line is passed over in either form. Each of these is a ConversionError
+// naming the file: a file that is neither form (it is not Landsat
+// metadata, and reading it on would only give zeros), an ODL text without
+// its outermost END_GROUP and END, XML without its closing root element
+// (the file is cut short: what is missing may be what a conversion needs).
 LandsatKeys ReadLandsatKeys(const std::string& path);
 
-// Whether the file is Landsat metadata under a name the archives give it:
-// *.L1G, *_MTL.txt or *_MTL.xml (letter case ignored), with the metadata's
-// outermost group or root in its first lines. Never throws: a file that
-// cannot be read is not recognised.
-bool IsLandsatMetadata(const std::string& path);
+// Whether the name is one the archives give Landsat metadata: *.L1G,
+// *_MTL.txt or *_MTL.xml, letter case ignored. Such a file is read as
+// Landsat metadata, and its reader says what is wrong with one that is
+// missing or holds something else.
+bool IsLandsatMetadataName(std::string_view path);
 
 }  // namespace ketrova

@@ -144,6 +144,7 @@ set +e
 convert "$work/other_MTL.txt" "$work/mtl/y.hdr" 2>"$work/err"
 status=$?
 set -e
-[ "$status" -eq 2 ] || fail "a _MTL.txt of other content: exit $status"
+[ "$status" -eq 1 ] && grep -qF "other_MTL.txt: not Landsat metadata" "$work/err" ||
+    fail "a _MTL.txt of other content: exit $status, $(cat "$work/err")"
 
 echo "metadata conversions: ok"

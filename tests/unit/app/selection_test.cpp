@@ -57,7 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TypeCase{"a.tic", "tic", "TIC"}, TypeCase{"A.RSF", "RSF", "RSF"},
                       TypeCase{"g.GgT", "GgT", "GGT"}, TypeCase{"t.lnd", "lnd", "LND"},
                       TypeCase{"m.tab", "tab", "TAB"}, TypeCase{"x.hdf.met", "met", "MET"},
-                      TypeCase{"scene_mtl.l1g", "l1g", "L1G"},
+                      // Landsat metadata by the archives' names, there or not.
+                      TypeCase{"scene_mtl.l1g", "L1G", "L1G"},
+                      TypeCase{"missing_MTL.txt", "L1G", "L1G"},
+                      TypeCase{"missing_mtl.XML", "L1G", "L1G"},
                       TypeCase{"scene.glcf", "glcf", "GLCF"}, TypeCase{"SCENE.GLCF", "LCF", ""},
                       TypeCase{"notes.txt", "txt", ""}));
 

@@ -8,50 +8,143 @@
 namespace ketrova {
 namespace {
 
+using test::ReadBytes;
 using test::TempDir;
+using test::TestData;
 
-// Recognised by the names the archives give and by the outermost group or
-// root: a _MTL.txt that is not Landsat metadata stays unrecognised.
-struct Recognition {
-    std::string_view name;
-    std::string_view content;
-    bool landsat;
-};
-
-class LandsatRecognition : public ::testing::TestWithParam<Recognition> {};
-
-TEST_P(LandsatRecognition, ByNameAndContent) {
-    const Recognition& c = GetParam();
-    TempDir dir;
-    EXPECT_EQ(IsLandsatMetadata(dir.Write(std::string(c.name), c.content)), c.landsat) << c.name;
+TEST(LandsatNames, TheArchivesNamesInAnyCase) {
+    for (std::string_view name : {"a_MTL.txt", "a_mtl.TXT", "a_MTL.xml", "a.L1G", "b_MTL.l1g"}) {
+        EXPECT_TRUE(IsLandsatMetadataName(name)) << name;
+    }
+    for (std::string_view name : {"notes.txt", "a_ANG.txt", "granule.xml", "MTL.txt", "a_MTL"}) {
+        EXPECT_FALSE(IsLandsatMetadataName(name)) << name;
+    }
 }
-
-constexpr std::string_view kOdl = "GROUP = L1_METADATA_FILE\r\n  X = 1\r\n";
-constexpr std::string_view kCollection2 = "GROUP=LANDSAT_METADATA_FILE\n";
-constexpr std::string_view kXml = "<?xml version=\"1.0\"?>\n<LANDSAT_METADATA_FILE>\n";
-
-INSTANTIATE_TEST_SUITE_P(Names, LandsatRecognition,
-                         ::testing::Values(Recognition{"a_MTL.txt", kOdl, true},
-                                           Recognition{"a_mtl.TXT", kOdl, true},
-                                           Recognition{"a_MTL.txt", kCollection2, true},
-                                           Recognition{"a_MTL.xml", kXml, true},
-                                           Recognition{"a.L1G", kOdl, true},
-                                           Recognition{"a_MTL.txt", "GROUP = OTHER\n", false},
-                                           Recognition{"a_MTL.xml", "<ECS>\n", false},
-                                           Recognition{"notes.txt", kOdl, false},
-                                           Recognition{"a_ANG.txt", kOdl, false}));
 
 TEST(LandsatKeys, ValuesByNameUnquotedFirstOneWins) {
     TempDir dir;
-    const std::string path =
-        dir.Write("k_MTL.txt",
-                  "GROUP = L1_METADATA_FILE\n  A=\"x y\"\n  GROUP = B\n    A = 2\n    N = 1.5\n");
+    const std::string path = dir.Write("k_MTL.txt",
+                                       "GROUP = L1_METADATA_FILE\n  A=\"x y\"\n  GROUP = B\n"
+                                       "    A = 2\n    N = 1.5\n  END_GROUP = B\n"
+                                       "END_GROUP = L1_METADATA_FILE\nEND\n");
     LandsatKeys keys = ReadLandsatKeys(path);
     ASSERT_NE(keys.Find("A"), nullptr);
     EXPECT_EQ(keys.Find("A")->text, "x y");
     EXPECT_EQ(keys.Number(*keys.Find("N")), 1.5);
     EXPECT_EQ(keys.Find("N")->line, 5);
     EXPECT_THROW(keys.Number(*keys.Find("A")), ConversionError);
+}
+
+// A byte order mark before either form is no part of its first line: the
+// file reads as the same one without it.
+TEST(LandsatKeys, AByteOrderMarkIsPassedOver) {
+    TempDir dir;
+    for (std::string_view fixture : {"l1g/LC81060712016134LGN00_MTL.txt",
+                                     "l1g/LM01_L1GS_001010_19720908_20200909_02_T2_MTL.xml"}) {
+        const std::string bytes = ReadBytes(TestData(fixture));
+        const LandsatKeys plain = ReadLandsatKeys(dir.Write("plain_MTL.txt", bytes));
+        const LandsatKeys marked =
+            ReadLandsatKeys(dir.Write("marked_MTL.txt", "\xEF\xBB\xBF" + bytes));
+        ASSERT_EQ(marked.All().size(), plain.All().size()) << fixture;
+        for (std::size_t i = 0; i < plain.All().size(); ++i) {
+            EXPECT_EQ(marked.All()[i].key, plain.All()[i].key) << fixture;
+            EXPECT_EQ(marked.All()[i].text, plain.All()[i].text) << fixture;
+            EXPECT_EQ(marked.All()[i].line, plain.All()[i].line) << fixture;
+        }
+    }
+}
+
+struct RefusedCase {
+    std::string_view name;
+    std::string_view content;
+    std::int64_t line;
+    std::string_view reason;
+};
+
+class LandsatRefused : public ::testing::TestWithParam<RefusedCase> {};
+
+// What is not whole Landsat metadata names the file, the line and why.
+TEST_P(LandsatRefused, NamesTheFileTheLineAndWhy) {
+    const RefusedCase& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.Write(c.name, c.content);
+    try {
+        ReadLandsatKeys(path);
+        FAIL() << "no error";
+    } catch (const ConversionError& error) {
+        EXPECT_EQ(error.File(), path);
+        EXPECT_EQ(error.Line(), c.line);
+        EXPECT_NE(error.Description().find(c.reason), std::string::npos) << error.Description();
+    }
+}
+
+constexpr std::string_view kHead =
+    "GROUP = L1_METADATA_FILE\n  GROUP = PRODUCT_METADATA\n  X = 1\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LandsatRefused,
+    ::testing::Values(
+        RefusedCase{"a_MTL.txt", kHead, 3,
+                    "the file ends without END_GROUP = L1_METADATA_FILE and END: it is cut short"},
+        RefusedCase{"a_MTL.txt",
+                    "GROUP = LANDSAT_METADATA_FILE\n X = 1\nEND_GROUP = LANDSAT_METADATA_FILE\n\n",
+                    4, "the file ends without END: it is cut short"},
+        RefusedCase{"a_MTL.txt", "GROUP = L1_METADATA_FILE\n X = 1\nEND\n", 3,
+                    "END comes before END_GROUP = L1_METADATA_FILE"},
+        RefusedCase{"a_MTL.txt", "GROUP = OTHER\nEND_GROUP = OTHER\nEND\n", 0,
+                    "not Landsat metadata"},
+        RefusedCase{"a_MTL.txt", "\x89PNG\r\n\x1a\n", 0, "not Landsat metadata"},
+        RefusedCase{"a_MTL.xml", "<?xml version=\"1.0\"?>\n<ECS>\n</ECS>\n", 2,
+                    "not Landsat metadata: the root element is <ECS>"},
+        RefusedCase{"a_MTL.xml", "<?xml version=\"1.0\"?>\n<LANDSAT_METADATA_FILE>\n  <X>1</X>\n",
+                    3, "the file ends without </LANDSAT_METADATA_FILE>: it is cut short"},
+        RefusedCase{"empty_MTL.txt", "", 0, "not Landsat metadata"}));
+
+TEST(LandsatKeys, AMissingFileCannotBeOpened) {
+    TempDir dir;
+    try {
+        ReadLandsatKeys(dir.File("missing_MTL.txt"));
+        FAIL() << "no error";
+    } catch (const ConversionError& error) {
+        EXPECT_EQ(error.File(), dir.File("missing_MTL.txt"));
+        EXPECT_EQ(error.Description(), "cannot open for reading: No such file or directory");
+    }
+}
+
+// Nothing after END belongs to the metadata.
+TEST(LandsatKeys, ReadingStopsAtEnd) {
+    TempDir dir;
+    const LandsatKeys keys = ReadLandsatKeys(dir.Write(
+        "e_MTL.txt", "GROUP = L1_METADATA_FILE\nEND_GROUP = L1_METADATA_FILE\nEND\nX = 1\n"));
+    EXPECT_EQ(keys.Find("X"), nullptr);
+}
+
+// from_chars reads "nan" and "inf" as numbers; no value of the file is one.
+TEST(LandsatKeys, NonFiniteValuesAreNoNumbers) {
+    TempDir dir;
+    const LandsatKeys keys = ReadLandsatKeys(dir.Write(
+        "n_MTL.txt",
+        "GROUP = L1_METADATA_FILE\n A = nan\n B = -INF\n C = +Infinity\n D = NaN\n E = 1e999\n"
+        " F = -1.5E+3\nEND_GROUP = L1_METADATA_FILE\nEND\n"));
+    struct {
+        std::string_view key;
+        std::int64_t line;
+        std::string_view reason;
+    } cases[] = {{"A", 2, "not a number: 'nan' (A)"},
+                 {"B", 3, "not a number: '-INF' (B)"},
+                 {"C", 4, "not a number: '+Infinity' (C)"},
+                 {"D", 5, "not a number: 'NaN' (D)"},
+                 {"E", 6, "number out of range: '1e999' (E)"}};
+    for (const auto& c : cases) {
+        try {
+            keys.Number(*keys.Find(c.key));
+            ADD_FAILURE() << c.key << " read as a number";
+        } catch (const ConversionError& error) {
+            EXPECT_EQ(error.Line(), c.line) << c.key;
+            EXPECT_EQ(error.Description(), c.reason);
+        }
+    }
+    EXPECT_EQ(keys.Number(*keys.Find("F")), -1500);
 }
 
 }  // namespace
