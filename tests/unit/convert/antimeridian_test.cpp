@@ -57,22 +57,21 @@ TEST_P(Antimeridian, PartsStayWithinTheWorld) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rings, Antimeridian,
-    ::testing::Values(SplitCase{"inland", {{10, 50}, {12, 50}, {12, 48}, {10, 48}}, 1},
-                      SplitCase{"clockwise_reversed", {{10, 48}, {12, 48}, {12, 50}, {10, 50}}, 1},
-                      // A MODIS tile across 180 degrees, as its G-ring lists it.
-                      SplitCase{"modis_h00v10",
-                                {{179.8562498, -19.189007},
-                                 {-172.4703553, -19.1742697},
-                                 {-172.614437, -9.9835064},
-                                 {-179.9996294, -9.9754052}},
-                                2},
-                      SplitCase{"from_the_east", {{-179, 10}, {-179, 12}, {179, 12}, {179, 10}}, 2},
-                      SplitCase{
-                          "beyond_in_the_file", {{178, 10}, {182, 10}, {182, 12}, {178, 12}}, 2},
-                      SplitCase{"touching", {{170, 10}, {180, 10}, {180, 12}, {170, 12}}, 1},
-                      // Whole turns off in the file: brought back in one step each.
-                      SplitCase{
-                          "turns_away", {{10, 50}, {732, 50}, {-708, 48}, {10 + 3600, 48}}, 1}),
+    ::testing::Values(
+        SplitCase{"inland", {{10, 50}, {12, 50}, {12, 48}, {10, 48}}, 1},
+        SplitCase{"clockwise_reversed", {{10, 48}, {12, 48}, {12, 50}, {10, 50}}, 1},
+        // A MODIS tile across 180 degrees, as its G-ring lists it.
+        SplitCase{"modis_h00v10",
+                  {{179.8562498, -19.189007},
+                   {-172.4703553, -19.1742697},
+                   {-172.614437, -9.9835064},
+                   {-179.9996294, -9.9754052}},
+                  2},
+        SplitCase{"from_the_east", {{-179, 10}, {-179, 12}, {179, 12}, {179, 10}}, 2},
+        SplitCase{"beyond_in_the_file", {{178, 10}, {182, 10}, {182, 12}, {178, 12}}, 2},
+        SplitCase{"touching", {{170, 10}, {180, 10}, {180, 12}, {170, 12}}, 1},
+        // Whole turns off in the file: brought back in one step each.
+        SplitCase{"turns_away", {{10, 50}, {732, 50}, {-708, 48}, {10 + 3600, 48}}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A longitude no map holds is refused before a ring is made of it; the
