@@ -99,9 +99,12 @@ OGRFieldType FieldType(FieldKind kind) {
 bool AddFeatures(void* ogrLayer, const FeatureLayer& layer, std::string& error) {
     for (const Feature& feature : layer.features) {
         OgrFeature made(OGR_F_Create(OGR_L_GetLayerDefn(ogrLayer)));
+        // By name: a driver may have fields of its own before ours (KML
+        // has Name and Description), so our places are not its.
         for (std::size_t i = 0; i < feature.values.size() && i < layer.fields.size(); ++i) {
-            if (!feature.values[i].empty()) {
-                OGR_F_SetFieldString(made.get(), static_cast<int>(i), feature.values[i].c_str());
+            const int at = OGR_F_GetFieldIndex(made.get(), layer.fields[i].name.c_str());
+            if (!feature.values[i].empty() && at >= 0) {
+                OGR_F_SetFieldString(made.get(), at, feature.values[i].c_str());
             }
         }
         OGR_F_SetGeometryDirectly(made.get(), MakeGeometry(layer, feature).release());
