@@ -17,6 +17,7 @@
 #include "system/file_probe.hpp"
 #include "system/files_beside.hpp"
 #include "system/gdal_plugin.hpp"
+#include "text/text_case.hpp"
 #include "text/text_writer.hpp"
 
 namespace ketrova {
@@ -201,6 +202,14 @@ void WritePointLayerOf(ConversionJob& job, const ConversionOptions&,
     FeatureLayer layer;
     layer.system = CrsUserInput(registration.crs, job.SrcPath);
     CheckMapPositions(registration, layer.system, job.SrcPath);
+    // KML holds longitudes and latitudes: points on no datum of the Earth
+    // have none, and GDAL would write their local numbers as if they were.
+    if (EqualsIgnoringCase(job.DstExt, "kml") && IsLocalCrs(layer.system)) {
+        throw ConversionError(job.SrcPath, 0,
+                              "the points are in a local system (MapInfo's NonEarth), which no "
+                              "longitude and latitude place: KML cannot hold them; choose "
+                              ".geojson, .gpkg or .shp");
+    }
     layer.geometry = FeatureGeometry::Point;
     layer.fields = {
         {"label", FieldKind::Text}, {"column", FieldKind::Real}, {"row", FieldKind::Real}};

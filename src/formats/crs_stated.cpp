@@ -186,6 +186,16 @@ void CheckMapPositions(const Registration& registration, const std::string& crs,
     }
 }
 
+bool IsLocalCrs(const std::string& crs) {
+    if (crs.empty() || Proj() == nullptr) {
+        return false;
+    }
+    ProjContextPtr context(Proj()->context_create());
+    Proj()->log_func(context.get(), nullptr, Quiet);
+    ProjObjectPtr system(Proj()->create(context.get(), crs.c_str()));
+    return system != nullptr && Proj()->get_type(system.get()) == PJ_TYPE_ENGINEERING_CRS;
+}
+
 std::string CoordSysFor(const std::string& crs, std::string& why) {
     const GdalPlugin* gdal = Gdal(&why);
     if (gdal == nullptr) {

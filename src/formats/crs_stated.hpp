@@ -47,6 +47,10 @@ bool IsGeographicPosition(double longitude, double latitude);
 void CheckMapPositions(const Registration& registration, const std::string& crs,
                        const std::string& file);
 
+// Whether the system (as CrsUserInput gives it) is a local one, on no
+// datum of the Earth: a MapInfo NonEarth registration's.
+bool IsLocalCrs(const std::string& crs);
+
 // The system in a .prj file beside `path` (its name with the last extension
 // replaced by .prj, in any letter case); none when there is no such file.
 StatedCrs CrsOfPrjBeside(const std::string& path);

@@ -101,6 +101,17 @@ printf 'mapX,mapY,sourceX,sourceY\n1,2,3,-4\n5,6,7,-8\n' >'q"x.points'
 expect 1 "holds a double quote, which a MapInfo registration cannot hold" -- convert 'q"x.points' q.tab
 [ ! -e q.tab ] || fail "a registration naming a cut-short image was written"
 
+# A local registration (MapInfo's NonEarth) goes everywhere it can be held,
+# in its local system; KML, which holds only longitudes and latitudes, is
+# refused saying why.
+cp "$TEST_DATA/consistency/2761.tab" local.tab
+for destination in points geojson gpkg shp; do
+    expect 0 "" -- convert local.tab "local.$destination"
+done
+grep -q '^#CRS: ENGCRS' local.points || fail "the local system is not in the .points: $(head -c 120 local.points)"
+expect 1 "local system (MapInfo's NonEarth)" -- convert local.tab local.kml
+[ ! -e local.kml ] || fail "a KML of a local registration was written"
+
 # The image a virtual raster needs, named when it is missing.
 cp "$TEST_DATA/tab/london.tab" nobil.tab
 expect 1 "london.bil" -- convert nobil.tab nobil.vrt
