@@ -1,5 +1,6 @@
 #include "formats/qgis_points.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -7,6 +8,8 @@
 #include <system_error>
 
 #include "core/conversion_error.hpp"
+#include "system/file_probe.hpp"
+#include "text/text_case.hpp"
 #include "text/text_reader.hpp"
 #include "text/text_writer.hpp"
 
@@ -53,6 +56,30 @@ bool ReadNumber(std::string_view field, double& value) {
 bool IsHeader(std::string_view line) {
     double value = 0;
     return !ReadNumber(SplitRow(line).front(), value);
+}
+
+constexpr std::array<std::string_view, 8> kImageExtensions = {"tif", "tiff", "jpg", "jpeg",
+                                                              "png", "bmp",  "gif", "jp2"};
+
+// QGIS names its points after the image they place, "map.tif.points": the
+// image is the name less ".points" when that is an image's name or a file
+// beside; "" leaves the finding to the outputs.
+std::string ImageNamed(const std::string& path) {
+    constexpr std::string_view kPoints = ".points";
+    if (path.size() <= kPoints.size() ||
+        !EqualsIgnoringCase(std::string_view(path).substr(path.size() - kPoints.size()), kPoints)) {
+        return {};
+    }
+    const std::string stem = path.substr(0, path.size() - kPoints.size());
+    const std::size_t slash = stem.find_last_of('/');
+    const std::string name = slash == std::string::npos ? stem : stem.substr(slash + 1);
+    const std::size_t dot = name.find_last_of('.');
+    const bool imageName =
+        dot != std::string::npos &&
+        std::any_of(kImageExtensions.begin(), kImageExtensions.end(), [&](std::string_view ext) {
+            return EqualsIgnoringCase(std::string_view(name).substr(dot + 1), ext);
+        });
+    return imageName || FileExists(stem) ? name : std::string();
 }
 
 }  // namespace
@@ -107,6 +134,7 @@ Registration ReadQgisPoints(const std::string& path) {
     if (file.points.empty()) {
         throw ConversionError(path, 0, "no control point in the file");
     }
+    file.image.name = ImageNamed(path);
     return file;
 }
 

@@ -112,6 +112,15 @@ grep -q '^#CRS: ENGCRS' local.points || fail "the local system is not in the .po
 expect 1 "local system (MapInfo's NonEarth)" -- convert local.tab local.kml
 [ ! -e local.kml ] || fail "a KML of a local registration was written"
 
+# QGIS names its points after their image: map.tif.points places map.tif.
+cp "$TEST_DATA/points/allmaps_gcps-qgis.points" map.tif.points
+image map.tif
+run map.tif.points named.vrt
+grep -qF '<SourceFilename relativeToVRT="1">map.tif</SourceFilename>' named.vrt ||
+    fail "the VRT of map.tif.points does not name map.tif: $(grep SourceFilename named.vrt)"
+run map.tif.points named.tab
+grep -qF 'File "map.tif"' named.tab || fail "the TAB of map.tif.points names $(grep File named.tab)"
+
 # The image a virtual raster needs, named when it is missing.
 cp "$TEST_DATA/tab/london.tab" nobil.tab
 expect 1 "london.bil" -- convert nobil.tab nobil.vrt
