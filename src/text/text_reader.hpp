@@ -107,7 +107,13 @@ class TextReader {
         return c;
     }
     bool Fill();
-    void ConsumeLineEnd();
+    // Inline: every record of a table ends with one.
+    void ConsumeLineEnd() {
+        if (Get() == '\r' && Peek() == '\n') {
+            Get();
+        }
+        ++line_;
+    }
     void SkipBlanks();
     void FinishField();
     void BeginField();

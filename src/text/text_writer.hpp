@@ -5,44 +5,26 @@
 #include <string>
 #include <string_view>
 
+#include "core/output_file.hpp"
+
 namespace ketrova {
 
 struct PlainText;
 
 // One destination file, written whole and buffered. Every line ends with
-// CR LF.
-//
-// An output (Replace) is written into a new file of its own beside the
-// destination and renamed over it by Close(), so a run killed at any
-// moment leaves the old file or the new one, never a mix. When the writer
-// goes out of scope without Close() (an error elsewhere stopped the run),
-// what was written is put in place all the same (when nothing was, an old
-// file stays); when the output itself
-// fails (a write, the close, the rename), the new file is removed and the
-// destination stays as it was. A destination that is not a regular file (a
-// device, a pipe) is written directly: from the new file at the end when
-// one could be made beside it, else as the lines come.
+// CR LF. The file is an OutputFile: how an output is made beside its
+// destination and put in place, and the scratch and append kinds, are
+// told there.
 class TextWriter {
   public:
-    enum class Mode {
-        Replace,  // create, or replace an existing file whole
-        Append,
-        // A scratch file: whatever stands at the path is removed and a new
-        // file made in its place, never through a symbolic link. (Emptying
-        // a file in place also costs a forced write-back on ext4.) A
-        // scratch file of our own from the run before (a regular file of
-        // this user's with no other name) is written over from its start
-        // and cut to its new length instead: a batch would otherwise spend
-        // most of its time removing and making the same file.
-        Scratch,
-    };
+    using Mode = OutputFile::Kind;
 
     explicit TextWriter(std::string path, Mode mode = Mode::Replace);
     ~TextWriter();
     TextWriter(const TextWriter&) = delete;
     TextWriter& operator=(const TextWriter&) = delete;
 
-    const std::string& Path() const { return path_; }
+    const std::string& Path() const { return file_.Path(); }
 
     TextWriter& Put(std::string_view text);
     TextWriter& Put(char c);
@@ -62,36 +44,12 @@ class TextWriter {
     void Discard();
 
   private:
-    void OpenBeside();
-    void OpenBesideLookingFirst();
-    bool ReuseScratch();
-    // Each returns 0, or the errno of the failure (`what` names the step).
-    int NameUnnamed(int fd, bool replaceWhenEmpty, const char*& what);
-    int ReplaceByName(int fd);  // through a name beside finalPath_
-    int CopyInto(int fd, const std::string& target, const char*& what);
-    int CopyData(int from, int to);
     void Flush();
-    void WriteAll(const char* data, std::size_t size);
     char* Room(std::size_t size);
-    // Closes the file; puts the new file in place when `keep`, removes it
-    // otherwise; an old file gives way to an empty new one only when
-    // `replaceWhenEmpty`. Errors are thrown only when `report`.
-    void Finish(bool keep, bool report, bool replaceWhenEmpty);
 
-    std::string path_;
-    // The new file beside the destination; empty when written directly.
-    std::string partPath_;
-    // Where the new file goes: the destination, or a link's target.
-    std::string finalPath_;
-    int fd_ = -1;
+    OutputFile file_;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
-    std::uint64_t written_ = 0;
-    bool replacing_ = false;  // an old file stands at the destination
-    bool reusing_ = false;    // a scratch file written over: cut to length at the end
-    std::uint64_t oldSize_ = 0;
-    bool unnamed_ = false;  // an O_TMPFILE file, linked to its name at the end
-    bool failed_ = false;   // the output itself failed: nothing is put in place
 };
 
 }  // namespace ketrova
