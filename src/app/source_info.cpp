@@ -72,7 +72,10 @@ void DescribeRegistration(SourceInfo& info, const Registration& registration) {
     if (info.image.empty()) {
         info.image = registration.image.name;
     }
-    if (!info.points.empty()) {
+    if (registration.layerPositions) {
+        info.fitNote =
+            "the source positions are map coordinates of a georeferenced layer, not pixels";
+    } else if (!info.points.empty()) {
         try {
             info.fit = FitPoints(info.points, info.path, registration.lastLine);
         } catch (const ConversionError& error) {
@@ -100,13 +103,17 @@ void DescribeLandsat(SourceInfo& info, ConversionJob& job) {
             info.fitNote = error.Description();
         }
     }
-    // As the band files' .prj states it.
-    if (std::optional<CrsDefinition> crs = LandsatCrs(keys)) {
+    // As the band files' .prj states it; one the program cannot name is
+    // said, as the conversion warns of it.
+    const LandsatSystem system = ReadLandsatSystem(keys);
+    if (system.crs) {
         try {
-            info.coordinateSystem = EsriWkt(*crs, info.path);
+            info.coordinateSystem = EsriWkt(*system.crs, info.path);
         } catch (const ConversionError& error) {
             info.coordinateSystemNote = error.Description();
         }
+    } else if (system.unnamed) {
+        info.coordinateSystemNote = system.unnamed->Description();
     }
 }
 

@@ -89,6 +89,19 @@ bool IsAbsolute(const std::string& path) {
     return !path.empty() && path.front() == '/';
 }
 
+// What needs pixel positions cannot take a layer's map coordinates for
+// them: the result would look right and place the image nowhere.
+void NeedPixelPositions(const ConversionJob& job, const Registration& registration,
+                        std::string_view needs) {
+    if (registration.layerPositions) {
+        throw ConversionError(job.SrcPath, 0,
+                              "its source positions are map coordinates of a layer that was "
+                              "georeferenced already (sourceY positive), not pixels of an "
+                              "image; " +
+                                  std::string(needs) + " needs pixel positions");
+    }
+}
+
 }  // namespace
 
 void WriteQgisPointsOf(ConversionJob& job, const ConversionOptions&,
@@ -124,6 +137,7 @@ void WritePointCsvOf(ConversionJob& job, const ConversionOptions&,
 
 void WriteMapInfoTabOf(ConversionJob& job, const ConversionOptions&,
                        const Registration& registration) {
+    NeedPixelPositions(job, registration, "a MapInfo registration");
     std::vector<ControlPoint> points = PointsToWrite(job, registration);
     std::string coordSys;
     if (registration.crs.form == CrsForm::MapInfoCoordSys) {
@@ -162,6 +176,7 @@ void WriteMapInfoTabOf(ConversionJob& job, const ConversionOptions&,
 }
 
 void WriteGcpVrtOf(ConversionJob& job, const ConversionOptions&, const Registration& registration) {
+    NeedPixelPositions(job, registration, "a virtual raster");
     std::vector<ControlPoint> points = PointsToWrite(job, registration);
     std::string image;
     if (!registration.image.name.empty()) {
@@ -222,6 +237,7 @@ void WritePointLayerOf(ConversionJob& job, const ConversionOptions&,
 }
 
 void WriteTicOf(ConversionJob& job, const ConversionOptions&, const Registration& registration) {
+    NeedPixelPositions(job, registration, "a TIC table");
     std::vector<ControlPoint> points = PointsToWrite(job, registration);
     TextWriter tic(job.DstPath);
     WriteTicRegistration(tic, points);
@@ -229,6 +245,7 @@ void WriteTicOf(ConversionJob& job, const ConversionOptions&, const Registration
 }
 
 void WriteRsfOf(ConversionJob& job, const ConversionOptions&, const Registration& registration) {
+    NeedPixelPositions(job, registration, "an RSF table");
     std::vector<ControlPoint> points = PointsToWrite(job, registration);
     TextWriter rsf(job.DstPath);
     WriteRsfRegistration(rsf, points, RsfLabels::Numbered);
@@ -237,6 +254,7 @@ void WriteRsfOf(ConversionJob& job, const ConversionOptions&, const Registration
 
 void WriteFittedWorldOf(ConversionJob& job, const ConversionOptions& options,
                         const Registration& registration) {
+    NeedPixelPositions(job, registration, "a world file");
     WriteFittedWorldFile(job, options, registration);
 }
 

@@ -135,6 +135,12 @@ Registration ReadQgisPoints(const std::string& path) {
         throw ConversionError(path, 0, "no control point in the file");
     }
     file.image.name = ImageNamed(path);
+    // QGIS keeps pixel rows as negative sourceY: a file with none negative
+    // and some positive holds a georeferenced layer's coordinates.
+    file.layerPositions = std::none_of(file.points.begin(), file.points.end(),
+                                       [](const ControlPoint& point) { return point.row > 0; }) &&
+                          std::any_of(file.points.begin(), file.points.end(),
+                                      [](const ControlPoint& point) { return point.row < 0; });
     return file;
 }
 

@@ -19,8 +19,10 @@ class TextWriter;
 // the pixel row as sourceY, negative downward from the outer upper-left
 // corner: the row is minus sourceY. Every row is a point, a disabled one
 // (enable 0) with `enabled` false; each is labelled by its place among the
-// rows, from 1. A row of fewer than four numbers is a ConversionError
-// naming its line; a file without a row is one too.
+// rows, from 1. A file whose sourceY are none negative and some positive
+// holds a georeferenced layer's coordinates (`layerPositions`). A row of
+// fewer than four numbers is a ConversionError naming its line; a file
+// without a row is one too.
 Registration ReadQgisPoints(const std::string& path);
 
 // The file as QGIS 3 writes it: "#CRS: " and `wkt` when not "", the header

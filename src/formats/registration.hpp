@@ -51,6 +51,11 @@ struct Registration {
     StatedCrs crs;
     RegistrationImage image;
     std::int64_t lastLine = 0;  // the source's last line, for messages about the whole file
+    // The points' source positions are the map coordinates of a layer that
+    // was georeferenced already (QGIS writes such a .points when one
+    // georeferences a georeferenced raster), not pixels: what needs pixel
+    // positions refuses them.
+    bool layerPositions = false;
 
     // The points that take part: all but the disabled ones.
     std::vector<ControlPoint> EnabledPoints() const;

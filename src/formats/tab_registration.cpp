@@ -76,17 +76,16 @@ std::string PointRowText(std::string_view line) {
     // parentheses out.
     std::string text;
     text.reserve(line.size());
-    bool closed = false;  // a ")" held back: a "(" next makes it the comma
     for (char c : line) {
         if (c == ' ' || c == '\t') {
             continue;
         }
-        if (closed && c == '(') {
+        // A parenthesis that opens the second pair parts it from the first,
+        // also where the first lacks its ")" (as GDAL reads such a line).
+        if (c == '(' && !text.empty() && text.back() != ',') {
             text += ',';
-            closed = false;
             continue;
         }
-        closed = c == ')';
         if (c != '(' && c != ')') {
             text += c;
         }
@@ -100,7 +99,8 @@ std::string PointRowText(std::string_view line) {
 
 // A field more or less would shift every later row, a word would read as
 // zero.
-void CheckPointRow(const TextReader& tab, std::int64_t line, std::string_view row) {
+void CheckPointRow(const TextReader& tab, std::int64_t line, std::string_view row,
+                   std::string_view asRead) {
     std::array<std::string_view, 4> fields;
     std::size_t count = 0;
     std::size_t start = 0;
@@ -119,7 +119,7 @@ void CheckPointRow(const TextReader& tab, std::int64_t line, std::string_view ro
     if (count != fields.size()) {
         tab.Fail(line, "control point with " + std::to_string(count) +
                            " fields, not 4 (map X, map Y, pixel column, pixel row): " +
-                           QuoteForMessage(row));
+                           QuoteForMessage(TrimBlanks(asRead)));
     }
     for (std::string_view field : fields) {
         if (!IsDecimalNumber(field)) {
@@ -191,7 +191,7 @@ Registration ReadTabRegistration(const std::string& path, const TabReading& read
         }
         if (IsControlPointLine(line)) {
             std::string row = PointRowText(line);
-            CheckPointRow(tab, number, row);
+            CheckPointRow(tab, number, row, line);
             if (reading.pointRow) {
                 reading.pointRow(row);
             }

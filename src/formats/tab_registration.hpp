@@ -42,8 +42,10 @@ bool IsControlPointLine(std::string_view line);
 // The point's four numbers joined by commas, blanks and name removed.
 std::string PointRowText(std::string_view line);
 
-// A row must hold four complete finite numbers; a ConversionError otherwise.
-void CheckPointRow(const TextReader& tab, std::int64_t line, std::string_view row);
+// A row must hold four complete finite numbers; a ConversionError otherwise,
+// quoting the line as read.
+void CheckPointRow(const TextReader& tab, std::int64_t line, std::string_view row,
+                   std::string_view asRead);
 
 // A registration written as MapInfo writes one: the image, Type "RASTER",
 // the points with their labels ("Pt n" for none), every number exact, and

@@ -30,7 +30,7 @@ std::string ReprojectedPointLine(const ConversionJob& job, const CrsObjects& sys
                                  const ConversionOptions& options, const TextReader& tab,
                                  std::int64_t line, const std::string& text) {
     const std::string row = PointRowText(text);
-    CheckPointRow(tab, line, row);
+    CheckPointRow(tab, line, row, text);
     std::size_t comma = row.find(',');
     double x = LeadingNumber(std::string_view(row).substr(0, comma));
     double y = LeadingNumber(std::string_view(row).substr(comma + 1));

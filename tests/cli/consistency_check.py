@@ -362,6 +362,18 @@ def reported_fit(doc):
     return doc['fit'] and doc['fit']['transform']
 
 
+def raw_sources(path):
+    """Each enabled row's (sourceX, sourceY, mapX, mapY) as the .points file writes them."""
+    lines = [l for l in open(path, encoding='utf-8') if l.strip() and not l.startswith('#')]
+    out = []
+    for line in lines[1:]:
+        f = [v.strip() for v in line.split(',' if ',' in line else '\t')]
+        if len(f) >= 5 and f[4] == '0':
+            continue
+        out.append((float(f[2]), float(f[3]), float(f[0]), float(f[1])))
+    return out
+
+
 def check_source(relative):
     path = source_path(relative)
     name = os.path.basename(path)
@@ -388,6 +400,19 @@ def check_source(relative):
     doc, why = info(name, w)
     if doc is None:
         fail('%s: info --json %s' % (name, why))
+        return
+    # A .points on a georeferenced layer (sourceY none negative, some
+    # positive) holds map coordinates, not pixels: no fit, and what needs
+    # pixel positions refuses it.
+    layer = kind == 'points' and all(r >= 0 for _, r, _, _ in raw_sources(path)) and \
+        any(r > 0 for _, r, _, _ in raw_sources(path))
+    if layer:
+        for dest in ('rsf', 'tic', 'tab', 'vrt', 'tfw'):
+            r = run(['convert', name, 'o.' + dest, '--pixel-size', 'fit'], w)
+            if r.returncode != 1 or 'not pixels of an image' not in r.stderr:
+                fail('%s -> .%s: layer coordinates taken for pixels: %s' % (name, dest, said(r)))
+        if doc.get('fit') is not None:
+            fail('%s: info fits layer coordinates as pixels' % name)
         return
     check_readback(name, 'info --json of the source', info_points(doc), truth,
                    fitted=reported_fit(doc))

@@ -136,6 +136,11 @@ for points in "$TEST_DATA"/points/*.points; do
     # A system MapInfo's clauses cannot hold (EPSG:3035: OSR writes its
     # clause without the false easting and northing) is refused, not written
     # 4,000 km off.
+    # On a layer georeferenced already, the source positions are no pixels.
+    if ! grep -v '^#' p.points | tail -n +2 | cut -d, -f4 | grep -q '^-'; then
+        expect 1 "not pixels of an image" -- convert p.points p.tab
+        continue
+    fi
     if grep -q 'LAEA\|Lambert Azimuthal' p.points; then
         expect 1 "cannot hold all of its parameters" -- convert p.points p.tab
         continue

@@ -327,11 +327,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"TooFewNumbers",
                     std::string(kHead) + "  (400000,1200000) (0) Label \"Pt 1\",\r\n" + kTail, 8,
                     "control point with 3 fields, not 4 (map X, map Y, pixel column, pixel "
-                    "row): '400000,1200000,0'"},
+                    "row): '(400000,1200000) (0) Label \"Pt 1\",'"},
         FailureCase{"TooManyNumbers",
                     std::string(kHead) + "  (1,2) (3,4)\r\n  (1,2,5) (3,4) Label \"Pt 2\"\r\n", 9,
                     "control point with 5 fields, not 4 (map X, map Y, pixel column, pixel "
-                    "row): '1,2,5,3,4'"},
+                    "row): '(1,2,5) (3,4) Label \"Pt 2\"'"},
         FailureCase{"LetterInANumber",
                     std::string(kHead) + "  (4OOOOO,1200000) (0,4000) Label \"Pt 1\",\r\n", 8,
                     "not a number: '4OOOOO'"},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/conversion_error.hpp"
 #include "formats/qgis_points.hpp"
 #include "formats/tab_registration.hpp"
 #include "support/test_support.hpp"
@@ -56,10 +57,27 @@ INSTANTIATE_TEST_SUITE_P(
                    "!table\r\nDefinition Table\r\n  File \"a.tif\"\r\n  Type \"RASTER\"\r\n"
                    "  (500,600) (10,20) Label \"1\"\r\n",
                    ReadTab},
+        // A map pair without its ")", as GDAL reads it.
+        LayoutCase{"tab_unclosed", "a.tab",
+                   "!table\r\nDefinition Table\r\n  (500,600 (10,20) Label \"1\",\r\n", ReadTab},
         // A registration without its Type line is still one.
         LayoutCase{"tab_untyped", "a.tab",
                    "!table\r\nDefinition Table\r\n  (500,600) (10,20) Label \"1\"\r\n", ReadTab}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A point line that cannot be read is quoted as it stands in the file.
+TEST(TabPointLine, RefusedAsRead) {
+    TempDir dir;
+    try {
+        ReadTabRegistration(
+            dir.Write("a.tab", "!table\r\nDefinition Table\r\n  (1,2 (3) Label \"x\"\r\n"));
+        FAIL() << "read";
+    } catch (const ConversionError& error) {
+        EXPECT_EQ(error.Line(), 3);
+        EXPECT_NE(error.Description().find("'(1,2 (3) Label \"x\"'"), std::string::npos)
+            << error.Description();
+    }
+}
 
 // What the tables write reads back as what was written: rows positive in
 // the RSF, minus the row in the TIC.
