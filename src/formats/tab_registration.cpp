@@ -76,16 +76,19 @@ std::string PointRowText(std::string_view line) {
     // parentheses out.
     std::string text;
     text.reserve(line.size());
+    bool closed = false;  // a ")" held back: a "(" next makes it the comma
     for (char c : line) {
         if (c == ' ' || c == '\t') {
             continue;
         }
         // A parenthesis that opens the second pair parts it from the first,
         // also where the first lacks its ")" (as GDAL reads such a line).
-        if (c == '(' && !text.empty() && text.back() != ',') {
+        if (c == '(' && (closed || (!text.empty() && text.back() != ','))) {
             text += ',';
+            closed = false;
             continue;
         }
+        closed = c == ')';
         if (c != '(' && c != ')') {
             text += c;
         }
