@@ -1,5 +1,6 @@
 #include "convert/footprint_layer.hpp"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -31,13 +32,40 @@ struct SceneFeature {
     std::vector<FeatureVertex> ring;  // longitude, latitude in the source's order
 };
 
+// Whether a text has the shape (d a digit, any other character itself),
+// the rest of it free: "2022-05-06", "23:39:59.2851330Z".
+bool Shaped(std::string_view text, std::string_view shape) {
+    if (text.size() < shape.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        if (shape[i] == 'd' ? text[i] < '0' || text[i] > '9' : text[i] != shape[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A date (or a time) field where every scene's value is one a reader
+// would type (a scene table's "050101" is none), else text.
+FieldKind AllAre(const std::vector<SceneFeature>& scenes, std::string SceneFeature::*value,
+                 std::string_view shape) {
+    const bool typed = std::all_of(scenes.begin(), scenes.end(), [&](const SceneFeature& scene) {
+        return (scene.*value).empty() || Shaped(scene.*value, shape);
+    });
+    if (!typed) {
+        return FieldKind::Text;
+    }
+    return shape.find(':') != std::string_view::npos ? FieldKind::Time : FieldKind::Date;
+}
+
 void WriteFootprints(const ConversionJob& job, const std::vector<SceneFeature>& scenes) {
     FeatureLayer layer;
     layer.system = kWgs84;
     layer.geometry = FeatureGeometry::Polygon;
     layer.fields = {{"label", FieldKind::Text},
-                    {"date", FieldKind::Text},
-                    {"time", FieldKind::Text},
+                    {"date", AllAre(scenes, &SceneFeature::date, "dddd-dd-dd")},
+                    {"time", AllAre(scenes, &SceneFeature::time, "dd:dd:dd")},
                     {"cloudcover", FieldKind::Real},
                     {"product", FieldKind::Text}};
     for (const SceneFeature& scene : scenes) {

@@ -19,7 +19,10 @@ struct GroundControlPoint {
 // (control points), each feature with its attributes as texts in the order
 // of the fields ("" leaves a field unset).
 enum class FeatureGeometry { Polygon, Point };
-enum class FieldKind { Text, Integer, Real };
+// A date or a time is kept as its text where the format holds text, and
+// typed where the format's readers type it anyway (KML), as OGR converts
+// between them.
+enum class FieldKind { Text, Integer, Real, Date, Time };
 
 struct FeatureField {
     std::string name;
@@ -86,7 +89,7 @@ struct GdalPlugin {
 
 // Raised whenever the table changes shape, so that a module from another
 // build is refused rather than called wrongly.
-inline constexpr int kGdalPluginVersion = 2;
+inline constexpr int kGdalPluginVersion = 3;
 
 // The name of the function the module exports: const GdalPlugin* (void).
 inline constexpr const char* kGdalPluginEntry = "ketrova_gdal_plugin";

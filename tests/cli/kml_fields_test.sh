@@ -21,11 +21,8 @@ if len(kml) != len(json):
 for k, j in zip(kml, json):
     for name, value in j.items():
         got = k.get(name)
-        # OGR reads GeoJSON's dates and times as typed (to the millisecond);
-        # KML keeps them as text.
-        if got is None or (got != value and got.replace('-', '/') != value and
-                           not (name == 'time' and got.startswith(value)) and
-                           not (name == 'cloudcover' and float(got) == float(value or 0))):
+        # Exactly as ogr2ogr -f KML gives them from the GeoJSON.
+        if got != value:
             sys.exit('%s: KML %r, GeoJSON %r' % (name, got, value))
 PY
 cp "$TEST_DATA/met/MOD09GQ.A2016358.h13v04.006.2016360104606.hdf.met" scene.met

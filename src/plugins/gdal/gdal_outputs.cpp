@@ -84,12 +84,17 @@ OGRwkbGeometryType LayerType(const FeatureLayer& layer) {
     return wkbPolygon;
 }
 
-OGRFieldType FieldType(FieldKind kind) {
+OGRFieldType FieldType(FieldKind kind, const std::string& driver) {
     switch (kind) {
         case FieldKind::Integer:
             return OFTInteger64;
         case FieldKind::Real:
             return OFTReal;
+        // As ogr2ogr writes them into KML from a layer that types them.
+        case FieldKind::Date:
+            return driver == "KML" ? OFTDate : OFTString;
+        case FieldKind::Time:
+            return driver == "KML" ? OFTTime : OFTString;
         case FieldKind::Text:
             break;
     }
@@ -168,7 +173,8 @@ bool WriteLayer(const FeatureLayer& layer, const std::string& driverName, const 
         return false;
     }
     for (const FeatureField& field : layer.fields) {
-        OGRFieldDefnH definition = OGR_Fld_Create(field.name.c_str(), FieldType(field.kind));
+        OGRFieldDefnH definition =
+            OGR_Fld_Create(field.name.c_str(), FieldType(field.kind, driverName));
         OGRErr made = OGR_L_CreateField(ogrLayer, definition, TRUE);
         OGR_Fld_Destroy(definition);
         if (made != OGRERR_NONE) {
