@@ -1,6 +1,8 @@
 #include "formats/registration_fit.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/conversion_error.hpp"
 #include "system/gdal_plugin.hpp"
@@ -37,8 +39,10 @@ std::vector<double> Residuals(const std::vector<ControlPoint>& points,
     return residuals;
 }
 
-PointFit FitPoints(const std::vector<ControlPoint>& points, const std::string& file,
-                   std::int64_t line) {
+namespace {
+
+PointFit FitAsGiven(const std::vector<ControlPoint>& points, const std::string& file,
+                    std::int64_t line) {
     if (points.size() < 3) {
         throw ConversionError(file, line,
                               "a fit needs at least three control points; the file has " +
@@ -72,6 +76,56 @@ PointFit FitPoints(const std::vector<ControlPoint>& points, const std::string& f
     }
     fit.rms = std::sqrt(sum / static_cast<double>(fit.residuals.size()));
     return fit;
+}
+
+// Longitudes and latitudes whose longitudes straddle 180 degrees: the
+// same points with the western ones a turn further east, continuous as
+// the outlines are. None when the points are no such thing.
+std::optional<std::vector<ControlPoint>> Unwrapped(const std::vector<ControlPoint>& points) {
+    double west = 180;
+    double east = -180;
+    for (const ControlPoint& point : points) {
+        if (std::fabs(point.mapX) > 180 || std::fabs(point.mapY) > 90) {
+            return std::nullopt;
+        }
+        west = std::min(west, point.mapX);
+        east = std::max(east, point.mapX);
+    }
+    if (east - west <= 180) {
+        return std::nullopt;
+    }
+    std::vector<ControlPoint> unwrapped = points;
+    for (ControlPoint& point : unwrapped) {
+        if (point.mapX < 0) {
+            point.mapX += 360;
+        }
+    }
+    return unwrapped;
+}
+
+}  // namespace
+
+PointFit FitPoints(const std::vector<ControlPoint>& points, const std::string& file,
+                   std::int64_t line) {
+    // Points across the antimeridian fit only once they are continuous;
+    // which reading holds is told by the fit itself, so that map
+    // coordinates that merely look like degrees are not turned.
+    std::optional<std::vector<ControlPoint>> unwrapped = Unwrapped(points);
+    if (!unwrapped) {
+        return FitAsGiven(points, file, line);
+    }
+    std::optional<PointFit> across;
+    try {
+        across = FitAsGiven(*unwrapped, file, line);
+    } catch (const ConversionError&) {
+        return FitAsGiven(points, file, line);
+    }
+    try {
+        PointFit given = FitAsGiven(points, file, line);
+        return given.rms <= across->rms ? given : *across;
+    } catch (const ConversionError&) {
+        return *across;
+    }
 }
 
 std::string DescribeFit(const std::vector<ControlPoint>& points, const PointFit& fit) {

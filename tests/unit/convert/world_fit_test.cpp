@@ -81,6 +81,32 @@ TEST(FitPoints, GivesTheTermsOfARotatedGridAndNoResidual) {
     EXPECT_LT(fit.rms, 1e-9);
 }
 
+// Degrees across 180: fitted once continuous, the image placed across the
+// meridian; points that fit as given (a rectangle read either way) stay
+// as they are.
+TEST(FitPoints, UnwrapsLongitudesAcrossTheAntimeridian) {
+    std::vector<ControlPoint> across;
+    for (int row = 0; row <= 2; ++row) {
+        for (int column = 0; column <= 2; ++column) {
+            double longitude = 175 + 5 * column;
+            across.push_back({"", 50.0 * column, 50.0 * row,
+                              longitude > 180 ? longitude - 360 : longitude, 10 - 5.0 * row});
+        }
+    }
+    PointFit fit = FitPoints(across, "in.rsf", 0);
+    EXPECT_NEAR(fit.transform[0], 175, 1e-9);
+    EXPECT_NEAR(fit.transform[1], 0.1, 1e-12);
+    EXPECT_NEAR(fit.rms, 0, 1e-9);
+
+    const std::vector<ControlPoint> rectangle = {{"a", 0, 0, -170, 10},
+                                                 {"b", 100, 0, 170, 10},
+                                                 {"c", 100, 100, 170, 0},
+                                                 {"d", 0, 100, -170, 0}};
+    fit = FitPoints(rectangle, "in.rsf", 0);
+    EXPECT_NEAR(fit.transform[0], -170, 1e-9);
+    EXPECT_NEAR(fit.transform[1], 3.4, 1e-12);
+}
+
 TEST(ReportFit, WarnsOfThePointMovedAndShowsTheFitWhenAsked) {
     std::vector<ControlPoint> points = Grid(5);
     PointFit fit = FitPoints(points, "in.tab", 20);
