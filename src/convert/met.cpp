@@ -222,10 +222,7 @@ MetFrame FrameOf(const ConversionJob& job, const ConversionOptions& options,
     }
     std::optional<MetFrame> frame = ModisTileFrame(reading.footprint.shortName);
     if (!frame) {
-        throw ConversionError(job.SrcPath, 0,
-                              "the frame of the MODIS product " + reading.footprint.shortName +
-                                  " is not known; give its columns and rows with --frame "
-                                  "COLUMNSxROWS (as --frame 2400x2400)");
+        throw ConversionError(job.SrcPath, 0, NoModisFrameText(reading.footprint.shortName));
     }
     return *frame;
 }

@@ -22,6 +22,10 @@ bool IsModisProduct(std::string_view shortName);
 // The frame of a MODIS tile product by its short name, when known.
 std::optional<MetFrame> ModisTileFrame(std::string_view shortName);
 
+// Why a MODIS product that ModisTileFrame does not know has no frame: a
+// global grid, a swath, or a product not known here; each names --frame.
+std::string NoModisFrameText(std::string_view shortName);
+
 // "COLUMNSxROWS" as the --frame option takes it ("100x50"), each 2 or more;
 // nullopt for any other text.
 std::optional<MetFrame> ParseFrameText(std::string_view text);

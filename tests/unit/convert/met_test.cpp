@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -73,12 +74,14 @@ class MetConversion : public ::testing::Test {
     }
 
     std::string ConvertFile(Conversion convert, const std::string& source,
-                            std::string_view extension, bool l1b = false) {
+                            std::string_view extension, bool l1b = false,
+                            std::string_view frame = "") {
         job_.SrcPath = source;
         job_.DstPath = dir_.File("scene." + std::string(extension));
         job_.TempFilePath = dir_.File("ketrova.temp");
         ConversionOptions options;
         options.L1b = l1b;
+        options.FrameText = frame;
         convert(job_, options);
         return ReadBytes(job_.DstPath);
     }
@@ -377,6 +380,79 @@ TEST_F(MetConversion, RealMetafileWithLfAndCrLfGivesTheSameOutline) {
         Convert(ConvertMetToPoly, crLf, "poly"),
         ConvertFile(ConvertMetToPoly,
                     TestData("met/MOD14A1.A2000049.h00v10.006.2015041132152.hdf.met"), "poly"));
+}
+
+// The archives' XML of products beyond those above, each on its product's
+// tile: 1 km land surface temperature, 500 m land cover across 180 degrees.
+// Which corner is which is the corner naming's own matter; here, the frame.
+struct RealXmlTile {
+    std::string_view file;
+    std::array<double, 4> latitude;
+    std::array<double, 4> longitude;
+    int cells;
+};
+
+class RealXmlTiles : public MetConversion, public ::testing::WithParamInterface<RealXmlTile> {};
+
+TEST_P(RealXmlTiles, CornersOnTheProductsTile) {
+    const RealXmlTile& c = GetParam();
+    std::istringstream rsf(
+        ConvertFile(ConvertMetToRsf, TestData("met/" + std::string(c.file)), "rsf"));
+    const std::string last = std::to_string(c.cells - 1);
+    const std::array<std::string, 4> pixels = {"\"NW\" 0 0 0.0 ", "\"NE\" 0 " + last + " 0.0 ",
+                                               "\"SE\" " + last + " " + last + " 0.0 ",
+                                               "\"SW\" " + last + " 0 0.0 "};
+    std::vector<std::string> corners;
+    std::vector<std::string> ring;
+    std::string line;
+    std::getline(rsf, line);
+    EXPECT_EQ(line, "2 4\r");
+    for (std::size_t k = 0; k < 4; ++k) {
+        std::getline(rsf, line);
+        ASSERT_EQ(line.rfind(pixels[k], 0), 0u) << line;
+        corners.push_back(line.substr(pixels[k].size()));
+        ring.push_back(PlainNumber(c.latitude[k]) + " " + PlainNumber(c.longitude[k]) +
+                       " 0.00 1\r");
+    }
+    std::sort(corners.begin(), corners.end());
+    std::sort(ring.begin(), ring.end());
+    EXPECT_EQ(corners, ring);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modis, RealXmlTiles,
+    ::testing::Values(
+        RealXmlTile{"MOD21A2.A2005361.h10v04.006.2018286181506.hdf.xml",
+                    {39.7556817203217, 49.967693939585, 50.1046853303771, 39.8554224326714},
+                    {-104.52019611598, -124.885362059179, -109.002143160265, -91.1909609510465},
+                    1200},
+        RealXmlTile{"MCD12Q1.A2001001.h00v08.006.2018142182903.hdf.xml",
+                    {-0.006836, 9.998978, 9.990931, 0.000006},
+                    {-179.999952, 179.928473, -169.920147, -169.991733},
+                    2400}));
+
+// A swath follows the orbit: no frame is its own, and the refusal says so
+// before anything is written; the frame given is the one it is tied to.
+TEST_F(MetConversion, ASwathTakesOnlyTheFrameGiven) {
+    const std::string source =
+        TestData("met/swath/MYD03.A2019051.1225.061.2019051131153.NRT.hdf.met");
+    try {
+        ConvertFile(ConvertMetToRsf, source, "rsf");
+        FAIL() << "no error";
+    } catch (const ConversionError& error) {
+        EXPECT_EQ(error.File(), source);
+        EXPECT_EQ(error.Description().rfind("MYD03 is a swath: it follows the satellite's orbit, "
+                                            "so it has no fixed frame; give ",
+                                            0),
+                  0u)
+            << error.Description();
+        EXPECT_NE(error.Description().find("--frame COLUMNSxROWS"), std::string::npos);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("scene.rsf")));
+    EXPECT_EQ(ConvertFile(ConvertMetToRsf, source, "rsf", false, "1354x2030"),
+              ExpectedRsf({29.5170117594673, 26.1480434828114, 43.2445462598877, 47.7959787025408},
+                          {25.3839329817764, 1.80418778807854, -6.50842421663422, 23.0260060198343},
+                          {2, 3, 0, 1}, 1354, 2030));
 }
 
 std::string CapitalsGRing(std::string_view latitudes, std::string_view object = "LATITUDE") {
