@@ -103,7 +103,8 @@ std::string PairHelpLines() {
             }
             std::string line = "  " + Padded(first ? std::string(type.code) : "", 6) +
                                Padded(Destination(row), 20);
-            line += row.batch ? Padded(Description(row), 50) + "batch" : Description(row);
+            // A blank always parts "batch" from a description that fills its column.
+            line += row.batch ? Padded(Description(row) + " ", 50) + "batch" : Description(row);
             lines += line + "\n";
             first = false;
         }

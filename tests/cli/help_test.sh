@@ -12,6 +12,16 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 "$KETROVA" --help >help.txt || fail "--help exited $?"
+"$KETROVA" convert --help >convert-help.txt || fail "convert --help exited $?"
+
+# Every option the help names is one a command takes, never glued to the
+# word after it ("--geodbbatch"), and "batch" stands apart from what the
+# row says.
+sed -nE 's/^  (-[a-z],)?(--[a-z][a-z0-9-]*).*/\2/p' help.txt convert-help.txt | sort -u >options.txt
+grep -ohE -- '--[A-Za-z][A-Za-z0-9-]*' help.txt convert-help.txt | sort -u |
+    comm -23 - options.txt >unknown.txt
+[ -s unknown.txt ] && fail "the help names options no command takes: $(tr '\n' ' ' <unknown.txt)"
+grep -E '[^ ]batch$' help.txt >glued.txt && fail "batch glued to its row: $(cat glued.txt)"
 
 # The table's rows: two blanks, the type (or blanks under the one above),
 # the destinations, what they are, and "batch" when a batch form exists.
