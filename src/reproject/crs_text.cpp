@@ -52,7 +52,13 @@ std::string CrsDefinitionText(std::string_view given) {
     std::string_view text = TrimAll(given);
     std::string definition;
     if (!text.empty() && text.front() == '@') {
-        definition = std::string(TrimAll(ReadWholeFile(std::string(text.substr(1)))));
+        std::string file = ReadWholeFile(std::string(text.substr(1)));
+        // A .prj saved by a Windows editor may begin with UTF-8's mark.
+        constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+        if (std::string_view(file).starts_with(kByteOrderMark)) {
+            file.erase(0, kByteOrderMark.size());
+        }
+        definition = std::string(TrimAll(file));
     } else {
         definition = std::string(text);
     }

@@ -102,6 +102,26 @@ GeoCalcHandle GeoCalc_LinearUnitRead(GeoCalcHandle db, std::string_view name, st
     return NewObject(*connection, db, Kind::Unit, *index);
 }
 
+namespace {
+
+// What a system is when it places no pair of east and north: a height, a
+// point in space. "" for the systems a pair of map coordinates can be in
+// (projected, geographic, compound or bound ones that hold one, local).
+std::string_view NotHorizontal(PJ* crs) {
+    switch (Proj()->get_type(crs)) {
+        case PJ_TYPE_VERTICAL_CRS:
+            return "vertical";
+        case PJ_TYPE_GEOCENTRIC_CRS:
+            return "geocentric";
+        case PJ_TYPE_TEMPORAL_CRS:
+            return "temporal";
+        default:
+            return {};
+    }
+}
+
+}  // namespace
+
 GeoCalcHandle GeoCalc_CoordSysDefine(GeoCalcHandle db, std::string_view text, std::int32_t) {
     Connection* connection = OpenConnection(db);
     if (connection == nullptr) {
@@ -129,6 +149,12 @@ GeoCalcHandle GeoCalc_CoordSysDefine(GeoCalcHandle db, std::string_view text, st
         if (!Proj()->is_crs(crs.get())) {
             connection->lastError = "unknown coordinate system " + QuoteForMessage(text) +
                                     ": PROJ reads it as no coordinate reference system";
+            return 0;
+        }
+        if (std::string_view kind = NotHorizontal(crs.get()); !kind.empty()) {
+            connection->lastError = QuoteForMessage(text) + " is a " + std::string(kind) +
+                                    " coordinate system; a pair of map coordinates needs a "
+                                    "projected or geographic one";
             return 0;
         }
         connection->systems.push_back(std::move(crs));

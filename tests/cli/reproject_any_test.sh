@@ -139,6 +139,20 @@ printf '!table\r\nDefinition Table\r\n  (1,x) (0,0) Label "a"\r\n' >bad.tab
 expect 1 "bad.tab:3: not a number: 'x'" -- convert bad.tab bad.out.tab --in-sys EPSG:32631 --out-sys EPSG:27700
 [ ! -e bad.out.tab ] || fail "a TAB whose point did not convert was written"
 
+# A pair of map coordinates is in a horizontal system: a vertical or a
+# geocentric one is refused naming its kind, and nothing is written.
+expect 2 "'EPSG:5773' is a vertical coordinate system" -- \
+    convert "$data/gk12.tic" vertical.tic --in-sys EPSG:28412 --out-sys EPSG:5773
+expect 2 "'EPSG:4978' is a geocentric coordinate system" -- \
+    convert "$data/gk12.tic" geocentric.tic --in-sys EPSG:4978 --out-sys EPSG:32637
+[ ! -e vertical.tic ] && [ ! -e geocentric.tic ] || fail "a pair was written in a system of no pairs"
+# An @FILE with UTF-8's byte order mark reads as the file without it.
+printf '\357\273\277' >bom.prj
+cat "$data/gk12.prj" >>bom.prj
+expect 0 "" -- convert "$data/gk12.tic" bom.tic --in-sys @bom.prj --out-sys EPSG:32637
+expect 0 "" -- convert "$data/gk12.tic" plain.tic --in-sys "@$data/gk12.prj" --out-sys EPSG:32637
+same bom.tic plain.tic
+
 # An unknown system is a usage error with its text, and nothing is written.
 for entry in "EPSG:999999|EPSG:32637|EPSG:999999" "EPSG:28412|Nowhere Zone 99|Nowhere Zone 99" \
     "@missing.prj|EPSG:32637|missing.prj" "+proj=nowhere|EPSG:32637|+proj=nowhere"; do
