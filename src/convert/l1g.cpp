@@ -1,6 +1,8 @@
 #include "convert/l1g.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -31,6 +33,7 @@ struct BandOutput {
     std::string name;
     BandClass grid;
     bool worldFile = true;
+    BandPixels pixels;
 };
 
 struct OldBand {
@@ -39,6 +42,11 @@ struct OldBand {
     BandClass grid;
     bool worldFile;
 };
+
+// Fourteen decimals hold a degree's step to about a micrometre on the
+// ground; eight would leave a second of arc off by a tenth of a pixel
+// across a scene.
+constexpr int kDegreeDecimals = 14;
 
 // The old L1G product, for a file that names no band files: headers in
 // this order, world files in the same order without "60".
@@ -58,7 +66,7 @@ constexpr std::array<OldBand, 10> kOldBands = {{
 std::vector<BandOutput> BandsToWrite(const LandsatScene& scene, const ConversionJob& job) {
     std::vector<BandOutput> bands;
     for (const LandsatBand& band : scene.Bands()) {
-        bands.push_back({band.name, band.grid, true});
+        bands.push_back({band.name, band.grid, true, band.pixels});
     }
     if (!bands.empty()) {
         return bands;
@@ -75,9 +83,50 @@ std::vector<BandOutput> BandsToWrite(const LandsatScene& scene, const Conversion
             continue;
         }
         bands.push_back(
-            {scenes[band.scene] + "_b" + std::string(band.code), band.grid, band.worldFile});
+            {scenes[band.scene] + "_b" + std::string(band.code), band.grid, band.worldFile, {}});
     }
     return bands;
+}
+
+// A grid in degrees must be one: it spans no more than the globe, and its
+// corner pixels land on the corners the file gives. A cell size in other
+// units (metres, seconds of arc) would place the scene far off.
+void CheckDegreeGrid(const LandsatScene& scene, BandClass grid) {
+    const LandsatGrid& g = scene.Grid(grid);
+    if (g.cellValue == nullptr) {
+        throw ConversionError(scene.File(), 0,
+                              "missing " + g.cellKey +
+                                  ": the cell size of a scene in latitude and longitude is not "
+                                  "to be guessed");
+    }
+    const std::int64_t samples = scene.Samples(grid);
+    const std::int64_t lines = scene.Lines(grid);
+    const double cell = g.cellSize;
+    const std::string said = g.cellKey + " = " + g.cellValue->text;
+    const double width = cell * static_cast<double>(samples);
+    const double height = cell * static_cast<double>(lines);
+    if (width > 360 || height > 180) {
+        throw ConversionError(scene.File(), g.cellValue->line,
+                              said + " is no cell size in degrees: the grid of " +
+                                  std::to_string(samples) + " by " + std::to_string(lines) +
+                                  " cells would span " + PlainNumber(width) + " by " +
+                                  PlainNumber(height) + " degrees");
+    }
+    const LandsatPoint ul = scene.MapCorner(kUpperLeft);
+    const LandsatPoint lr = scene.MapCorner(kLowerRight);
+    // A scene across 180 degrees ends east of it at a longitude below -180.
+    const double east = lr.x < ul.x ? lr.x + 360 : lr.x;
+    const double columnsOff = std::abs(ul.x + cell * static_cast<double>(samples - 1) - east);
+    const double rowsOff = std::abs(ul.y - cell * static_cast<double>(lines - 1) - lr.y);
+    if (columnsOff > 1.5 * cell || rowsOff > 1.5 * cell) {
+        throw ConversionError(
+            scene.File(), g.cellValue->line,
+            said + " does not reach the lower-right corner the file gives: " +
+                std::to_string(samples) + " by " + std::to_string(lines) +
+                " cells of it from the upper-left corner end " +
+                PlainNumber(std::round(std::max(columnsOff, rowsOff) * 1e6) / 1e6) +
+                " degrees off");
+    }
 }
 
 // The world file of a grid: north up with the file's cell size, or, for a
@@ -87,6 +136,14 @@ BandGrid GridOf(const LandsatScene& scene, BandClass grid) {
     const LandsatPoint ul = scene.MapCorner(kUpperLeft);
     if (!scene.Rotated()) {
         const double cell = scene.Grid(grid).cellSize;
+        if (scene.Geographic()) {
+            CheckDegreeGrid(scene, grid);
+            return {.columnX = cell,
+                    .rowY = -cell,
+                    .mapX = ul.x,
+                    .mapY = ul.y,
+                    .stepDecimals = kDegreeDecimals};
+        }
         return {.columnX = cell, .rowY = -cell, .mapX = ul.x, .mapY = ul.y};
     }
     const LandsatPoint ur = scene.MapCorner(kUpperRight);
@@ -104,7 +161,8 @@ BandGrid GridOf(const LandsatScene& scene, BandClass grid) {
             .rowX = (ll.x - ul.x) / rows,
             .rowY = (ll.y - ul.y) / rows,
             .mapX = ul.x,
-            .mapY = ul.y};
+            .mapY = ul.y,
+            .stepDecimals = scene.Geographic() ? kDegreeDecimals : 8};
 }
 
 struct Counts {
@@ -132,10 +190,17 @@ void ConvertL1gToBqw(ConversionJob& job, const ConversionOptions& options) {
             grids[g] = GridOf(scene, band.grid);
         }
     }
+    // A system the program cannot name leaves the .prj out, not the scene:
+    // the world files place it in the file's own map units all the same.
     std::string wkt;
+    const LandsatSystem system = ReadLandsatSystem(keys);
     if (!options.NoPrj) {
-        if (std::optional<CrsDefinition> crs = LandsatCrs(keys)) {
-            wkt = EsriWkt(*crs, job.SrcPath);
+        if (system.crs) {
+            wkt = EsriWkt(*system.crs, job.SrcPath);
+        } else if (system.unnamed) {
+            const ConversionError& why = *system.unnamed;
+            job.Warn(why.File() + ":" + std::to_string(why.Line()) + ": " + why.Description() +
+                     ": the band files are written without .prj");
         }
     }
 
@@ -147,7 +212,7 @@ void ConvertL1gToBqw(ConversionJob& job, const ConversionOptions& options) {
     }
     for (const BandOutput& band : bands) {
         const Counts& c = *counts[static_cast<int>(band.grid)];
-        WriteHdrFile(job.DstDir + band.name + ".hdr", c.lines, c.samples);
+        WriteHdrFile(job.DstDir + band.name + ".hdr", c.lines, c.samples, band.pixels);
     }
     if (!wkt.empty()) {
         for (const BandOutput& band : bands) {

@@ -1,22 +1,25 @@
 #include "formats/band_files.hpp"
 
 #include <charconv>
+#include <limits>
 
+#include "core/conversion_error.hpp"
 #include "text/text_writer.hpp"
 
 namespace ketrova {
 
 namespace {
 
-std::string EightDecimals(double value) {
+std::string Decimals(double value, int decimals) {
     char text[64];
-    auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 8);
+    auto [end, error] =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
     if (error != std::errc()) {
-        return "0.00000000";
+        return "0." + std::string(static_cast<std::size_t>(decimals), '0');
     }
     std::string_view written(text, static_cast<std::size_t>(end - text));
     // A step that rounds to zero is written without its sign.
-    if (written == "-0.00000000") {
+    if (written.starts_with('-') && written.find_first_not_of("0.", 1) == std::string_view::npos) {
         written.remove_prefix(1);
     }
     return std::string(written);
@@ -34,11 +37,12 @@ std::string BandFileName(std::string_view dstDir, std::string_view scene, std::s
 
 void WriteBqwFile(const std::string& path, const BandGrid& grid) {
     const bool northUp = grid.columnY == 0 && grid.rowX == 0;
+    const int decimals = grid.stepDecimals;
     TextWriter bqw(path);
-    bqw.PutLine(EightDecimals(grid.columnX));
-    bqw.PutLine(northUp ? "0.000000" : EightDecimals(grid.columnY));
-    bqw.PutLine(northUp ? "0.000000" : EightDecimals(grid.rowX));
-    bqw.PutLine(EightDecimals(grid.rowY));
+    bqw.PutLine(Decimals(grid.columnX, decimals));
+    bqw.PutLine(northUp ? "0.000000" : Decimals(grid.columnY, decimals));
+    bqw.PutLine(northUp ? "0.000000" : Decimals(grid.rowX, decimals));
+    bqw.PutLine(Decimals(grid.rowY, decimals));
     bqw.PutPrint(grid.mapX).EndLine();
     bqw.PutPrint(grid.mapY).EndLine();
     bqw.Close();
@@ -49,16 +53,31 @@ void WriteBqwFile(const std::string& path, double pixelSize, double mapX, double
                  BandGrid{.columnX = pixelSize, .rowY = -pixelSize, .mapX = mapX, .mapY = mapY});
 }
 
-void WriteHdrFile(const std::string& path, std::int64_t rows, std::int64_t columns) {
+void WriteHdrFile(const std::string& path, std::int64_t rows, std::int64_t columns,
+                  BandPixels pixels) {
+    const std::int64_t bytes = pixels.bits / 8;
+    if (columns > std::numeric_limits<std::int64_t>::max() / bytes) {
+        throw ConversionError(path, 0,
+                              "a row of " + std::to_string(columns) + " pixels of " +
+                                  std::to_string(pixels.bits) +
+                                  " bits is more bytes than a header can count");
+    }
+    const std::int64_t rowBytes = columns * bytes;
     TextWriter hdr(path);
-    hdr.PutLine("BYTEORDER M");
+    // One byte has no order; the old headers said M, and still do.
+    hdr.PutLine(pixels.bits > 8 ? "BYTEORDER I" : "BYTEORDER M");
     hdr.PutLine("LAYOUT BSQ");
     hdr.Put("NROWS ").PutInteger(rows).EndLine();
     hdr.Put("NCOLS ").PutInteger(columns).EndLine();
     hdr.PutLine("NBANDS 1");
-    hdr.PutLine("NBITS 8");
-    hdr.Put("BANDROWBYTES ").PutInteger(columns).EndLine();
-    hdr.Put("TOTALROWBYTES ").PutInteger(columns).EndLine();
+    hdr.Put("NBITS ").PutInteger(pixels.bits).EndLine();
+    hdr.Put("BANDROWBYTES ").PutInteger(rowBytes).EndLine();
+    hdr.Put("TOTALROWBYTES ").PutInteger(rowBytes).EndLine();
+    if (pixels.kind == SampleKind::Signed) {
+        hdr.PutLine("PIXELTYPE SIGNEDINT");
+    } else if (pixels.kind == SampleKind::Float) {
+        hdr.PutLine("PIXELTYPE FLOAT");
+    }
     hdr.Close();
 }
 

@@ -24,17 +24,32 @@ struct BandGrid {
     double rowY = 0;
     double mapX = 0;
     double mapY = 0;
+    // Eight hold a metre's step to a hundred-millionth; a step in degrees
+    // needs more, or a scene of thousands of cells drifts by metres.
+    int stepDecimals = 8;
 };
 
-// Six lines: the steps with eight decimals, except that a north-up grid's
-// rotation lines read "0.000000" (six), then the upper-left corner as read,
-// in PrintNumber form.
+// Six lines: the steps with stepDecimals decimals, except that a north-up
+// grid's rotation lines read "0.000000" (six), then the upper-left corner
+// as read, in PrintNumber form.
 void WriteBqwFile(const std::string& path, const BandGrid& grid);
 // A north-up grid of square pixels of that size.
 void WriteBqwFile(const std::string& path, double pixelSize, double mapX, double mapY);
 
-// Eight lines for one band of 8-bit pixels, so both byte counts per row
-// are the column count. Counts are written as read, 64-bit.
-void WriteHdrFile(const std::string& path, std::int64_t rows, std::int64_t columns);
+// What one pixel of a band is, as the metadata states it.
+enum class SampleKind { Unsigned, Signed, Float };
+struct BandPixels {
+    int bits = 8;
+    SampleKind kind = SampleKind::Unsigned;
+};
+
+// Eight lines for one band: of unsigned 8-bit pixels the old header
+// exactly, "BYTEORDER M" and both byte counts per row the column count.
+// Wider pixels say their bits and bytes per row, and are little-endian
+// ("BYTEORDER I"), as the archives' GeoTIFFs and the raw bands GDAL makes
+// of them on any common machine; signed or floating pixels add PIXELTYPE.
+// Counts are written as read, 64-bit.
+void WriteHdrFile(const std::string& path, std::int64_t rows, std::int64_t columns,
+                  BandPixels pixels = {});
 
 }  // namespace ketrova

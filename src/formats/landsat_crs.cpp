@@ -1,31 +1,35 @@
 #include "formats/landsat_crs.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
-#include "core/conversion_error.hpp"
 #include "text/numbers.hpp"
 
 namespace ketrova {
 
 namespace {
 
+// The names archives give latitude and longitude as a map projection.
+constexpr std::array<std::string_view, 5> kGeographicNames = {"EQR", "GEO", "GEOGRAPHIC", "LATLONG",
+                                                              "LAT_LONG"};
+
 const LandsatValue* EitherKey(const LandsatKeys& keys, std::string_view a, std::string_view b) {
     const LandsatValue* value = keys.Find(a);
     return value != nullptr ? value : keys.Find(b);
 }
 
-[[noreturn]] void Unknown(const LandsatKeys& keys, const LandsatValue& value,
-                          std::string_view what) {
-    throw ConversionError(keys.File(), value.line,
-                          "no coordinate system for " + value.key + " = \"" + value.text + "\" (" +
-                              std::string(what) + "); --no-prj leaves it out");
+ConversionError Unnamed(const LandsatKeys& keys, const LandsatValue& value, std::string_view what) {
+    return {keys.File(), value.line,
+            "no coordinate system for " + value.key + " = \"" + value.text + "\" (" +
+                std::string(what) + ")"};
 }
 
 std::string Datum(const LandsatKeys& keys) {
     const LandsatValue* datum = EitherKey(keys, "DATUM", "REFERENCE_DATUM");
     if (datum != nullptr) {
-        return datum->text;
+        return datum->text == "WGS 84" ? "WGS84" : datum->text;
     }
     // USGS products are on WGS 84 unless they say otherwise; an ellipsoid
     // alone that is not WGS 84's does not say which datum.
@@ -34,7 +38,14 @@ std::string Datum(const LandsatKeys& keys) {
                                                               : "unnamed on " + ellipsoid->text;
 }
 
-CrsDefinition Utm(const LandsatKeys& keys) {
+// The value the system cannot be named for: the datum where the file gives
+// one, else the projection.
+const LandsatValue& DatumOrProjection(const LandsatKeys& keys) {
+    const LandsatValue* datum = EitherKey(keys, "DATUM", "REFERENCE_DATUM");
+    return datum != nullptr ? *datum : *keys.Find("MAP_PROJECTION");
+}
+
+LandsatSystem Utm(const LandsatKeys& keys) {
     const LandsatValue* zoneValue = EitherKey(keys, "UTM_ZONE", "ZONE_NUMBER");
     if (zoneValue == nullptr) {
         throw ConversionError(keys.File(), 0,
@@ -43,25 +54,25 @@ CrsDefinition Utm(const LandsatKeys& keys) {
     const double zoneNumber = keys.Number(*zoneValue);
     const int zone = static_cast<int>(std::abs(zoneNumber));
     if (zoneNumber != std::trunc(zoneNumber) || zone < 1 || zone > 60) {
-        Unknown(keys, *zoneValue, "a UTM zone is 1 to 60");
+        throw Unnamed(keys, *zoneValue, "a UTM zone is 1 to 60");
     }
     const bool south = zoneNumber < 0;
     const std::string datum = Datum(keys);
-    if (datum == "WGS84" || datum == "WGS 84") {
-        return {(south ? 32700 : 32600) + zone, {}};
+    if (datum == "WGS84") {
+        return {CrsDefinition{(south ? 32700 : 32600) + zone, {}}, std::nullopt};
     }
     if (datum == "GDA94" && zone >= 46 && zone <= 59) {
-        return {28300 + zone, {}};
+        return {CrsDefinition{28300 + zone, {}}, std::nullopt};
     }
     if (datum == "NAD83" && !south && zone <= 23) {
-        return {26900 + zone, {}};
+        return {CrsDefinition{26900 + zone, {}}, std::nullopt};
     }
     if (datum == "NAD27" && !south && zone <= 22) {
-        return {26700 + zone, {}};
+        return {CrsDefinition{26700 + zone, {}}, std::nullopt};
     }
     const LandsatValue* datumValue = EitherKey(keys, "DATUM", "REFERENCE_DATUM");
-    Unknown(keys, datumValue != nullptr ? *datumValue : *zoneValue,
-            "UTM zone " + PlainNumber(zoneNumber) + " on datum " + datum);
+    return {std::nullopt, Unnamed(keys, datumValue != nullptr ? *datumValue : *zoneValue,
+                                  "UTM zone " + PlainNumber(zoneNumber) + " on datum " + datum)};
 }
 
 double NeedNumber(const LandsatKeys& keys, std::string_view key) {
@@ -74,26 +85,72 @@ double NeedNumber(const LandsatKeys& keys, std::string_view key) {
     return keys.Number(*value);
 }
 
-CrsDefinition PolarStereographic(const LandsatKeys& keys) {
+// The registered polar systems with the parameters Landsat products use.
+struct PolarSystem {
+    double trueScale;
+    double pole;
+    int epsg;
+};
+constexpr std::array<PolarSystem, 3> kPolarSystems = {{
+    {-71, 0, 3031},   // Antarctic Polar Stereographic
+    {71, 0, 3995},    // Arctic Polar Stereographic
+    {70, -45, 3413},  // NSIDC Sea Ice Polar Stereographic North
+}};
+
+LandsatSystem PolarStereographic(const LandsatKeys& keys) {
     const double trueScale = NeedNumber(keys, "TRUE_SCALE_LAT");
     const double pole = NeedNumber(keys, "VERTICAL_LON_FROM_POLE");
     const double falseEasting = NeedNumber(keys, "FALSE_EASTING");
     const double falseNorthing = NeedNumber(keys, "FALSE_NORTHING");
-    if (Datum(keys) != "WGS84") {
-        Unknown(keys, *keys.Find("MAP_PROJECTION"), "polar stereographic on datum " + Datum(keys));
+    const std::string datum = Datum(keys);
+    if (datum != "WGS84") {
+        return {std::nullopt,
+                Unnamed(keys, DatumOrProjection(keys), "polar stereographic on datum " + datum)};
     }
-    return {0, "+proj=stere +lat_0=" + std::string(trueScale < 0 ? "-90" : "90") +
-                   " +lat_ts=" + PlainNumber(trueScale) + " +lon_0=" + PlainNumber(pole) +
-                   " +x_0=" + PlainNumber(falseEasting) + " +y_0=" + PlainNumber(falseNorthing) +
-                   " +datum=WGS84 +units=m +no_defs +type=crs"};
+    if (falseEasting == 0 && falseNorthing == 0) {
+        for (const PolarSystem& system : kPolarSystems) {
+            if (system.trueScale == trueScale && system.pole == pole) {
+                return {CrsDefinition{system.epsg, {}}, std::nullopt};
+            }
+        }
+    }
+    return {CrsDefinition{0, "+proj=stere +lat_0=" + std::string(trueScale < 0 ? "-90" : "90") +
+                                 " +lat_ts=" + PlainNumber(trueScale) + " +lon_0=" +
+                                 PlainNumber(pole) + " +x_0=" + PlainNumber(falseEasting) +
+                                 " +y_0=" + PlainNumber(falseNorthing) +
+                                 " +datum=WGS84 +units=m +no_defs +type=crs"},
+            std::nullopt};
+}
+
+LandsatSystem Geographic(const LandsatKeys& keys) {
+    const std::string datum = Datum(keys);
+    constexpr std::array<std::pair<std::string_view, int>, 4> kDatums = {{
+        {"WGS84", 4326},
+        {"NAD83", 4269},
+        {"NAD27", 4267},
+        {"GDA94", 4283},
+    }};
+    for (const auto& [name, epsg] : kDatums) {
+        if (datum == name) {
+            return {CrsDefinition{epsg, {}}, std::nullopt};
+        }
+    }
+    return {std::nullopt,
+            Unnamed(keys, DatumOrProjection(keys), "latitude and longitude on datum " + datum)};
 }
 
 }  // namespace
 
-std::optional<CrsDefinition> LandsatCrs(const LandsatKeys& keys) {
+bool NamesGeographicSystem(const LandsatKeys& keys) {
+    const LandsatValue* projection = keys.Find("MAP_PROJECTION");
+    return projection != nullptr && std::find(kGeographicNames.begin(), kGeographicNames.end(),
+                                              projection->text) != kGeographicNames.end();
+}
+
+LandsatSystem ReadLandsatSystem(const LandsatKeys& keys) {
     const LandsatValue* projection = keys.Find("MAP_PROJECTION");
     if (projection == nullptr) {
-        return std::nullopt;
+        return {};
     }
     if (projection->text == "UTM") {
         return Utm(keys);
@@ -101,7 +158,19 @@ std::optional<CrsDefinition> LandsatCrs(const LandsatKeys& keys) {
     if (projection->text == "PS") {
         return PolarStereographic(keys);
     }
-    Unknown(keys, *projection, "only UTM and PS are known");
+    if (NamesGeographicSystem(keys)) {
+        return Geographic(keys);
+    }
+    return {std::nullopt,
+            Unnamed(keys, *projection, "only UTM, PS and latitude and longitude are known")};
+}
+
+std::optional<CrsDefinition> LandsatCrs(const LandsatKeys& keys) {
+    LandsatSystem system = ReadLandsatSystem(keys);
+    if (system.unnamed) {
+        throw *system.unnamed;
+    }
+    return system.crs;
 }
 
 StatedCrs LandsatStatedCrs(const LandsatKeys& keys) {

@@ -67,7 +67,7 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
 void AddLeaves(LandsatKeys& keys, const XmlElement& element) {
     for (const XmlElement& child : element.children) {
         if (child.children.empty()) {
-            keys.Add(child.name, std::string(TrimBlanks(child.text)), child.line);
+            keys.Add(child.name, std::string(TrimBlanks(child.text)), child.line, element.name);
         } else {
             AddLeaves(keys, child);
         }
@@ -121,6 +121,7 @@ LandsatKeys ReadOdlForm(TextReader& reader) {
     bool rootClosed = false;
     bool ended = false;
     std::int64_t lastLine = 0;
+    std::vector<std::string> groups;  // open within the root, innermost last
     std::string line;
     while (!ended && reader.ReadLine(line)) {
         lastLine = reader.Line() - 1;
@@ -135,9 +136,15 @@ LandsatKeys ReadOdlForm(TextReader& reader) {
             root = value == kRoot ? kRoot : kOldRoot;
         } else if (!root.empty() && name == "END_GROUP" && value == root) {
             rootClosed = true;
-        } else if (name != "GROUP" && name != "END_GROUP" && name != "OBJECT" &&
-                   name != "END_OBJECT") {
-            keys.Add(std::string(name), std::string(value), lastLine);
+        } else if (name == "GROUP") {
+            groups.emplace_back(value);
+        } else if (name == "END_GROUP") {
+            if (!groups.empty()) {
+                groups.pop_back();
+            }
+        } else if (name != "OBJECT" && name != "END_OBJECT") {
+            keys.Add(std::string(name), std::string(value), lastLine,
+                     groups.empty() ? std::string(root) : groups.back());
         }
     }
     if (root.empty()) {
@@ -171,12 +178,12 @@ const LandsatValue* LandsatKeys::Find(std::string_view key) const {
     return found == index_.end() ? nullptr : &values_[found->second];
 }
 
-void LandsatKeys::Add(std::string key, std::string text, std::int64_t line) {
+void LandsatKeys::Add(std::string key, std::string text, std::int64_t line, std::string group) {
     if (index_.contains(key)) {
         return;
     }
     index_.emplace(key, values_.size());
-    values_.push_back({std::move(key), std::move(text), line});
+    values_.push_back({std::move(key), std::move(text), line, std::move(group)});
 }
 
 double LandsatKeys::Number(const LandsatValue& value) const {

@@ -9,19 +9,22 @@
 namespace ketrova {
 
 // One parameter of a Landsat metadata file: its value without quotes or
-// surrounding blanks, and the line it stands on.
+// surrounding blanks, the line it stands on, and the group it stands in
+// (the innermost GROUP, or the enclosing element of the XML form).
 struct LandsatValue {
     std::string key;
     std::string text;
     std::int64_t line = 0;
+    std::string group;
 };
 
 // Every parameter of a Landsat metadata file by name, in either form the
 // archives publish: the ODL text (NAME = VALUE lines inside GROUP = ...
 // L1_METADATA_FILE or LANDSAT_METADATA_FILE) or Collection 2's XML (root
-// LANDSAT_METADATA_FILE, one element per parameter). Groups and their order
-// do not matter. A name given twice keeps its first value: Level-2 files
-// list their own products before the Level-1 record they came from.
+// LANDSAT_METADATA_FILE, one element per parameter). A name is found
+// whatever group it stands in; a name given twice keeps its first value:
+// Level-2 files list their own products before the Level-1 record they
+// came from.
 class LandsatKeys {
   public:
     const std::string& File() const { return file_; }
@@ -35,7 +38,7 @@ class LandsatKeys {
     double Number(const LandsatValue& value) const;
     std::int64_t Count(const LandsatValue& value) const;
 
-    void Add(std::string key, std::string text, std::int64_t line);
+    void Add(std::string key, std::string text, std::int64_t line, std::string group = {});
     explicit LandsatKeys(std::string file) : file_(std::move(file)) {}
 
   private:

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/conversion_error.hpp"
+#include "formats/landsat_crs.hpp"
+#include "text/text_case.hpp"
 
 namespace ketrova {
 
@@ -74,6 +76,41 @@ bool BandOfKey(std::string_view key, int& band, int& vcid) {
     return true;
 }
 
+// The list of a Collection 2 product's own files.
+constexpr std::string_view kContentsGroup = "PRODUCT_CONTENTS";
+constexpr std::string_view kFileNamePrefix = "FILE_NAME_";
+
+// A Level-2 quality file that is an image (QA_PIXEL, SR_QA_AEROSOL,
+// ST_QA, ...), not a table or text.
+bool IsQualityRaster(const LandsatValue& value) {
+    if (!value.key.starts_with("FILE_NAME_QUALITY_")) {
+        return false;
+    }
+    const std::string_view file = value.text;
+    for (std::string_view extension : {".TIF", ".TIFF"}) {
+        if (file.size() > extension.size() &&
+            EqualsIgnoringCase(file.substr(file.size() - extension.size()), extension)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+struct PixelType {
+    std::string_view name;
+    BandPixels pixels;
+};
+
+constexpr std::array<PixelType, 7> kPixelTypes = {{
+    {"UINT8", {8, SampleKind::Unsigned}},
+    {"INT8", {8, SampleKind::Signed}},
+    {"UINT16", {16, SampleKind::Unsigned}},
+    {"INT16", {16, SampleKind::Signed}},
+    {"UINT32", {32, SampleKind::Unsigned}},
+    {"INT32", {32, SampleKind::Signed}},
+    {"FLOAT32", {32, SampleKind::Float}},
+}};
+
 std::string Upper(std::string_view text) {
     std::string upper(text);
     for (char& c : upper) {
@@ -88,8 +125,10 @@ std::string Upper(std::string_view text) {
 
 LandsatScene::LandsatScene(const LandsatKeys& keys) : keys_(keys) {
     oldLayout_ = keys.Find("CORNER_UL_PROJECTION_X_PRODUCT") == nullptr &&
+                 keys.Find("CORNER_UL_LAT_PRODUCT") == nullptr &&
                  keys.Find("REFLECTIVE_SAMPLES") == nullptr &&
                  keys.Find("REFLECTIVE_LINES") == nullptr;
+    geographic_ = NamesGeographicSystem(keys);
     if (const LandsatValue* orientation = keys.Find("ORIENTATION")) {
         rotated_ = orientation->text == "NOM" || orientation->text == "PATH_ORIENTED";
     }
@@ -130,8 +169,10 @@ void LandsatScene::ReadGrids() {
         if (lines != nullptr) {
             grid.lines = keys_.Count(*lines);
         }
+        grid.cellKey = Joined("GRID_CELL_SIZE_", oldLayout_ ? names.oldSuffix : names.newName);
         const LandsatValue* cell = Either(Joined("GRID_CELL_SIZE_", names.oldSuffix),
                                           Joined("GRID_CELL_SIZE_", names.newName));
+        grid.cellValue = cell;
         grid.cellSize = cell != nullptr ? keys_.Number(*cell) : names.defaultCellSize;
         if (!(grid.cellSize > 0) || !std::isfinite(grid.cellSize)) {
             throw ConversionError(File(), cell->line, "not a cell size: '" + cell->text + "'");
@@ -142,17 +183,33 @@ void LandsatScene::ReadGrids() {
 void LandsatScene::ReadBands() {
     const LandsatValue* sensor = keys_.Find("SENSOR_ID");
     const LandsatValue* spacecraft = keys_.Find("SPACECRAFT_ID");
+    const LandsatValue* level = keys_.Find("PROCESSING_LEVEL");
     const std::string sensorId = sensor != nullptr ? Upper(sensor->text) : "";
     const std::string craft = spacecraft != nullptr ? Upper(spacecraft->text) : "";
     const bool mss = sensorId.find("MSS") != std::string::npos;
+    const bool level2 = level != nullptr && Upper(level->text).starts_with("L2");
     bool oli = sensorId.starts_with("OLI") || sensorId.starts_with("TIRS") ||
                craft == "LANDSAT_8" || craft == "LANDSAT_9";
+    const std::vector<LandsatValue>& all = keys_.All();
+    const bool listed = std::any_of(all.begin(), all.end(), [](const LandsatValue& value) {
+        return value.group == kContentsGroup;
+    });
+    struct Named {
+        int band;  // 0 for a quality raster
+        const LandsatValue* value;
+    };
     std::vector<int> seen;
-    std::vector<std::pair<int, const LandsatValue*>> named;
-    for (const LandsatValue& value : keys_.All()) {
+    std::vector<Named> named;
+    for (const LandsatValue& value : all) {
+        if (listed && value.group != kContentsGroup) {
+            continue;
+        }
         int band = 0;
         int vcid = 0;
         if (!BandOfKey(value.key, band, vcid)) {
+            if (level2 && IsQualityRaster(value)) {
+                named.push_back({0, &value});
+            }
             continue;
         }
         // A band named twice (Level-2 files name the Level-1 bands they were
@@ -162,7 +219,7 @@ void LandsatScene::ReadBands() {
             continue;
         }
         seen.push_back(identity);
-        named.emplace_back(band, &value);
+        named.push_back({band, &value});
         oli = oli || (sensorId.empty() && band >= 10);
     }
     for (const auto& [band, value] : named) {
@@ -184,19 +241,48 @@ void LandsatScene::ReadBands() {
         if (oldLayout_ && code != std::string::npos && AllDigits(out.name.substr(code + 2))) {
             out.name[code + 1] = 'b';
         }
-        if (mss) {
+        if (mss || band == 0) {
             out.grid = BandClass::Reflective;
         } else if (band == 8) {
             out.grid = BandClass::Panchromatic;
         } else if (oli ? band >= 10 : band == 6) {
             out.grid = BandClass::Thermal;
         }
+        out.pixels = PixelsOf(*value);
         bands_.push_back(std::move(out));
     }
 }
 
+// DATA_TYPE_BAND_1 states the pixels of FILE_NAME_BAND_1's file.
+BandPixels LandsatScene::PixelsOf(const LandsatValue& fileName) const {
+    if (!fileName.key.starts_with(kFileNamePrefix)) {
+        return {};
+    }
+    const LandsatValue* type =
+        keys_.Find("DATA_TYPE_" + fileName.key.substr(kFileNamePrefix.size()));
+    if (type == nullptr) {
+        return {};
+    }
+    const std::string name = Upper(type->text);
+    for (const PixelType& known : kPixelTypes) {
+        if (name == known.name) {
+            return known.pixels;
+        }
+    }
+    throw ConversionError(
+        File(), type->line,
+        "not a pixel type a band header can state: '" + type->text + "' (" + type->key + ")");
+}
+
 LandsatPoint LandsatScene::MapCorner(LandsatCorner corner) const {
     const std::string_view code = kCornerCodes[corner];
+    if (geographic_ &&
+        Either(Joined("PRODUCT_", code, "_CORNER_MAPX"),
+               Joined("CORNER_", code, "_PROJECTION_X_PRODUCT")) == nullptr &&
+        Either(Joined("PRODUCT_", code, "_CORNER_MAPY"),
+               Joined("CORNER_", code, "_PROJECTION_Y_PRODUCT")) == nullptr) {
+        return GeographicCorner(corner);
+    }
     return {keys_.Number(Need(Joined("PRODUCT_", code, "_CORNER_MAPX"),
                               Joined("CORNER_", code, "_PROJECTION_X_PRODUCT"))),
             keys_.Number(Need(Joined("PRODUCT_", code, "_CORNER_MAPY"),

@@ -63,4 +63,31 @@ for band in 10 20 30 40 50 60 61 70; do
     check_band "$work/glcf" ABCDEFGHIJKLMNOPQRSTU $band 4 3 30
 done
 
+# Wider pixels as the metadata states them, little-endian as the header
+# says: a Level-2 band, its signed temperature quality raster and an 8-bit
+# one; the first pixel's bytes 02 01 read as 258 where there are two.
+convert "$TEST_DATA/l1g/LC08_L2SP_005009_20150710_20200908_02_T2_MTL.txt" "$work/l2"
+for band in SR_B1:UInt16:2:258 ST_QA:Int16:2:258 SR_QA_AEROSOL:Byte:1:2; do
+    IFS=: read -r name type bytes value <<<"$band"
+    base="$work/l2/LC08_L2SP_005009_20150710_20200908_02_T2_$name"
+    printf '\002\001' >"$base.bsq"
+    truncate -s $((8791 * 8821 * bytes)) "$base.bsq"
+    info=$(gdalinfo "$base.bsq") || fail "gdalinfo $base.bsq"
+    grep -q "Type=$type," <<<"$info" || fail "$name: not $type: $info"
+    grep -qx "Size is 8791, 8821" <<<"$info" || fail "$name: size: $info"
+    grep -qx "Origin = (365685.000000000000000,8143815.000000000000000)" <<<"$info" ||
+        fail "$name: origin: $info"
+    grep -q 'UTM zone 24N' <<<"$info" || fail "$name: system: $info"
+    [ "$(gdallocationinfo -valonly "$base.bsq" 0 0)" = "$value" ] || fail "$name: first pixel"
+done
+
+# A scene in latitude and longitude: placed in degrees, on WGS 84.
+convert "$TEST_DATA/l1g/geographic/LC81060712016134LGN00_EQR_MTL.txt" "$work/geo"
+base="$work/geo/LC81060712016134LGN00_B1"
+truncate -s $((8622 * 8480)) "$base.bsq"
+info=$(gdalinfo "$base.bsq") || fail "gdalinfo $base.bsq"
+grep -qx "Origin = (128.668374999999997,-14.841374999999999)" <<<"$info" &&
+    grep -qx "Pixel Size = (0.000250000000000,-0.000250000000000)" <<<"$info" &&
+    grep -q 'GEOGCRS\["WGS 84"' <<<"$info" || fail "geographic band: $info"
+
 echo "GDAL reads every band: ok"

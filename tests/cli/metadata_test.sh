@@ -139,6 +139,28 @@ convert "$TEST_DATA/l1g/${mtl}_MTL.txt" "$work/scene.RSF"
 [ "$(head -c 3 "$work/scene.RSF")" = "2 4" ] || fail "_MTL.txt to RSF"
 convert "$TEST_DATA/l1g/LM01_L1GS_001010_19720908_20200909_02_T2_MTL.xml" "$work/scene.poly"
 [ "$(sed -n 3p "$work/scene.poly")" = $'-37.01729\r' ] || fail "_MTL.xml to POLY"
+# Level-2: the bands and quality rasters of its own list, none of the
+# Level-1 bands it was made from (band 8 among them); info lists the same.
+mkdir "$work/l2"
+l2=LC08_L2SP_005009_20150710_20200908_02_T2
+convert "$TEST_DATA/l1g/${l2}_MTL.txt" "$work/l2/x.hdr"
+[ "$(count_files "$work/l2")" -eq 36 ] || fail "Level-2 wrote $(count_files "$work/l2") files"
+find "$work/l2" -name '*_B8.*' | grep -q . && fail "Level-2 wrote a band 8: $(ls "$work/l2")"
+"$KETROVA" info "$TEST_DATA/l1g/${l2}_MTL.txt" >"$work/l2.info" || fail "info Level-2"
+bands=$(grep '^bands: ' "$work/l2.info")
+grep -q "${l2}_ST_B10 " <<<"$bands" && grep -q "${l2}_QA_PIXEL " <<<"$bands" &&
+    ! grep -q "_B8 " <<<"$bands" || fail "info Level-2: $bands"
+
+# A projection the program cannot name: a warning with the file and line,
+# every world file and header, no .prj.
+mkdir "$work/som"
+sed 's/MAP_PROJECTION = "UTM"/MAP_PROJECTION = "SOM"/' \
+    "$TEST_DATA/l1g/L71181025_02520000829_MTL.L1G" >"$work/som_MTL.L1G"
+convert "$work/som_MTL.L1G" "$work/som/x.hdr" 2>"$work/err" || fail "SOM: $(cat "$work/err")"
+grep -qF "ketrova: warning: $work/som_MTL.L1G:57: no coordinate system for MAP_PROJECTION = \"SOM\"" \
+    "$work/err" || fail "SOM warning: $(cat "$work/err")"
+[ "$(count_files "$work/som")" -eq 18 ] || fail "SOM wrote $(count_files "$work/som") files"
+
 printf 'GROUP = SOMETHING_ELSE\n' >"$work/other_MTL.txt"
 set +e
 convert "$work/other_MTL.txt" "$work/mtl/y.hdr" 2>"$work/err"

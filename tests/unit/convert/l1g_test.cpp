@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "core/conversion_error.hpp"
 #include "support/band_pair_run.hpp"
@@ -25,11 +26,13 @@ std::string Bqw(std::string_view width, std::string_view height, std::string_vie
     return CrLf({width, "0.000000", "0.000000", height, x, y});
 }
 
-std::string Hdr(std::int64_t rows, std::int64_t columns) {
+// The header of a band of unsigned pixels of that many bits.
+std::string Hdr(std::int64_t rows, std::int64_t columns, int bits = 8) {
     std::string r = std::to_string(rows);
-    std::string c = std::to_string(columns);
-    return CrLf({"BYTEORDER M", "LAYOUT BSQ", "NROWS " + r, "NCOLS " + c, "NBANDS 1", "NBITS 8",
-                 "BANDROWBYTES " + c, "TOTALROWBYTES " + c});
+    std::string bytes = std::to_string(columns * (bits / 8));
+    return CrLf({bits == 8 ? "BYTEORDER M" : "BYTEORDER I", "LAYOUT BSQ", "NROWS " + r,
+                 "NCOLS " + std::to_string(columns), "NBANDS 1", "NBITS " + std::to_string(bits),
+                 "BANDROWBYTES " + bytes, "TOTALROWBYTES " + bytes});
 }
 
 std::string Replaced(std::string text, std::string_view what, std::string_view with) {
@@ -150,6 +153,7 @@ struct RealMtl {
     std::string_view y;
     std::array<std::int64_t, 4> counts;  // columns and rows of the first band, then the last
     std::string_view prj;                // how the .prj begins
+    int bits;                            // of both bands' pixels, as the file states them
 };
 
 class RealMtlFiles : public L1gConversion, public ::testing::WithParamInterface<RealMtl> {};
@@ -164,8 +168,8 @@ TEST_P(RealMtlFiles, BandsCellSizesCountsAndSystemAsTheFileSays) {
     const std::string lastHeight = "-" + std::string(c.lastCell);
     EXPECT_EQ(Out(first + ".bqw"), Bqw(c.firstCell, firstHeight, c.x, c.y));
     EXPECT_EQ(Out(last + ".bqw"), Bqw(c.lastCell, lastHeight, c.x, c.y));
-    EXPECT_EQ(Out(first + ".hdr"), Hdr(c.counts[1], c.counts[0]));
-    EXPECT_EQ(Out(last + ".hdr"), Hdr(c.counts[3], c.counts[2]));
+    EXPECT_EQ(Out(first + ".hdr"), Hdr(c.counts[1], c.counts[0], c.bits));
+    EXPECT_EQ(Out(last + ".hdr"), Hdr(c.counts[3], c.counts[2], c.bits));
     EXPECT_EQ(Out(last + ".prj").rfind(c.prj, 0), 0u) << Out(last + ".prj");
 }
 
@@ -182,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
                 " 182012.5 ",
                 " 6750987.5 ",
                 {9641, 8401, 19282, 16802},
-                "PROJCS[\"GDA_1994_MGA_Zone_56\""},
+                "PROJCS[\"GDA_1994_MGA_Zone_56\"",
+                8},
         // TM: seven bands, band 6 once, no L72 name.
         RealMtl{"L5090081_08120090407_MTL.L1G",
                 "L5090081_08120090407_b10",
@@ -193,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
                 " 186012.5 ",
                 " 6751987.5 ",
                 {9561, 8401, 9561, 8401},
-                "PROJCS[\"GDA_1994_MGA_Zone_56\""},
+                "PROJCS[\"GDA_1994_MGA_Zone_56\"",
+                8},
         RealMtl{"LE71820292001120SGS00_MTL.L1G",
                 "LE71820292001120SGS00_B1",
                 "LE71820292001120SGS00_B8",
@@ -203,8 +209,10 @@ INSTANTIATE_TEST_SUITE_P(
                 " 372900 ",
                 " 5049900 ",
                 {7991, 7291, 15981, 14581},
-                "PROJCS[\"WGS_1984_UTM_Zone_35N\""},
+                "PROJCS[\"WGS_1984_UTM_Zone_35N\"",
+                8},
         // USGS keeps a southern scene in its north zone with negative northings.
+        // The 2012 layout states no pixel type: the old 8 bits.
         RealMtl{"LC81060712016134LGN00_MTL.txt",
                 "LC81060712016134LGN00_B1",
                 "LC81060712016134LGN00_B11",
@@ -214,7 +222,8 @@ INSTANTIATE_TEST_SUITE_P(
                 " 464700 ",
                 "-1641600 ",
                 {7651, 7791, 7651, 7791},
-                "PROJCS[\"WGS_1984_UTM_Zone_52N\""},
+                "PROJCS[\"WGS_1984_UTM_Zone_52N\"",
+                8},
         RealMtl{"LE07_L1TP_112066_20020218_20170221_01_T1_MTL.txt",
                 "LE07_L1TP_112066_20020218_20170221_01_T1_B1",
                 "LE07_L1TP_112066_20020218_20170221_01_T1_B8",
@@ -224,7 +233,9 @@ INSTANTIATE_TEST_SUITE_P(
                 " 277137.5 ",
                 " 9145737.5 ",
                 {9367, 8358, 18734, 16716},
-                "PROJCS[\"GDA_1994_MGA_Zone_51\""},
+                "PROJCS[\"GDA_1994_MGA_Zone_51\"",
+                8},
+        // Collection 2 states its bands UINT16.
         RealMtl{"LC08_L1GT_089074_20220506_20220512_02_T2_MTL.txt",
                 "LC08_L1GT_089074_20220506_20220512_02_T2_B1",
                 "LC08_L1GT_089074_20220506_20220512_02_T2_B11",
@@ -234,7 +245,8 @@ INSTANTIATE_TEST_SUITE_P(
                 " 594300 ",
                 "-2121300 ",
                 {7721, 7821, 7721, 7821},
-                "PROJCS[\"WGS_1984_UTM_Zone_56N\""},
+                "PROJCS[\"WGS_1984_UTM_Zone_56N\"",
+                16},
         // Collection 2's XML form, four MSS bands of 60 m.
         RealMtl{"LM01_L1GS_001010_19720908_20200909_02_T2_MTL.xml",
                 "LM01_L1GS_001010_19720908_20200909_02_T2_B4",
@@ -245,7 +257,21 @@ INSTANTIATE_TEST_SUITE_P(
                 " 358860 ",
                 " 7953480 ",
                 {4296, 4214, 4296, 4214},
-                "PROJCS[\"WGS_1984_UTM_Zone_25N\""}));
+                "PROJCS[\"WGS_1984_UTM_Zone_25N\"",
+                8},
+        // Level-2: the bands of its own list, each on its grid, the quality
+        // rasters last; none of the Level-1 bands it was made from.
+        RealMtl{"LE07_L2SP_021030_20100109_20200911_02_T1_MTL.xml",
+                "LE07_L2SP_021030_20100109_20200911_02_T1_SR_B1",
+                "LE07_L2SP_021030_20100109_20200911_02_T1_QA_RADSAT",
+                11,
+                "30.00000000",
+                "30.00000000",
+                " 559500 ",
+                " 4890000 ",
+                {8031, 7091, 8031, 7091},
+                "PROJCS[\"WGS_1984_UTM_Zone_16N\"",
+                16}));
 
 // A path-oriented scene: the world file turns the grid so that its corner
 // pixels land on the corners the file gives.
@@ -287,37 +313,65 @@ TEST_F(L1gConversion, NoPrjLeavesTheSystemOut) {
     EXPECT_EQ(Written().size(), 18u);
 }
 
-// Never a zero the file did not say: a missing corner or count is an error
-// naming the key, and nothing is written.
-struct MissingKey {
-    std::string_view removed;  // a line of the small scene, taken out
+// Never a zero or a guess the file did not say: a missing corner, count
+// or degree cell size, a zone beyond 1 to 60, a grid in degrees that cannot
+// be one and a pixel type no header states are errors naming the file, the
+// line when there is one, and the key; nothing is written.
+struct RefusedEdit {
+    std::string_view fixture;
+    std::string_view from;  // a line of the fixture, replaced
+    std::string_view to;
+    std::int64_t line;
     std::string_view reason;
 };
 
-class L1gMissingKeys : public L1gConversion, public ::testing::WithParamInterface<MissingKey> {};
+class L1gRefused : public L1gConversion, public ::testing::WithParamInterface<RefusedEdit> {};
 
-TEST_P(L1gMissingKeys, IsAnErrorNamingTheKey) {
-    const MissingKey& c = GetParam();
-    const std::string text = Replaced(ReadBytes(TestData("l1g/" + kSmallScene)), c.removed, "");
+TEST_P(L1gRefused, IsAnErrorNamingTheKey) {
+    const RefusedEdit& c = GetParam();
+    const std::string title(c.fixture.substr(c.fixture.rfind('/') + 1));
+    const std::string text =
+        Replaced(ReadBytes(TestData("l1g/" + std::string(c.fixture))), c.from, c.to);
     try {
-        ConvertText(text);
+        ConvertText(text, title);
         FAIL() << "no error";
     } catch (const ConversionError& error) {
-        EXPECT_EQ(error.File(), work_.File(kSmallScene));
+        EXPECT_EQ(error.File(), work_.File(title));
+        EXPECT_EQ(error.Line(), c.line) << error.Description();
         EXPECT_NE(error.Description().find(c.reason), std::string::npos) << error.Description();
     }
     EXPECT_TRUE(Written().empty());
 }
 
+constexpr std::string_view kGeographic = "geographic/LC81060712016134LGN00_EQR_MTL.txt";
+constexpr std::string_view kLevel2 = "LC08_L2SP_005009_20150710_20200908_02_T2_MTL.txt";
+
 INSTANTIATE_TEST_SUITE_P(
-    Keys, L1gMissingKeys,
-    ::testing::Values(MissingKey{"    PRODUCT_UL_CORNER_MAPX = 423000.000\n",
-                                 "missing PRODUCT_UL_CORNER_MAPX"},
-                      MissingKey{"    PRODUCT_LINES_REF = 3\n", "missing PRODUCT_LINES_REF"},
-                      // Band 8 is named, so its counts are needed.
-                      MissingKey{"    PRODUCT_SAMPLES_PAN = 8\n", "missing PRODUCT_SAMPLES_PAN"},
-                      MissingKey{"    ZONE_NUMBER = 36\n", "missing UTM_ZONE"},
-                      MissingKey{"GROUP = L1_METADATA_FILE\n", "not Landsat metadata"}));
+    Keys, L1gRefused,
+    ::testing::Values(
+        RefusedEdit{kSmallScene, "    PRODUCT_UL_CORNER_MAPX = 423000.000\n", "", 0,
+                    "missing PRODUCT_UL_CORNER_MAPX"},
+        RefusedEdit{kSmallScene, "    PRODUCT_LINES_REF = 3\n", "", 0, "missing PRODUCT_LINES_REF"},
+        // Band 8 is named, so its counts are needed.
+        RefusedEdit{kSmallScene, "    PRODUCT_SAMPLES_PAN = 8\n", "", 0,
+                    "missing PRODUCT_SAMPLES_PAN"},
+        RefusedEdit{kSmallScene, "    ZONE_NUMBER = 36\n", "", 0, "missing UTM_ZONE"},
+        RefusedEdit{kSmallScene, "ZONE_NUMBER = 36", "ZONE_NUMBER = 61", 60,
+                    "a UTM zone is 1 to 60"},
+        RefusedEdit{kSmallScene, "GROUP = L1_METADATA_FILE\n", "", 0, "not Landsat metadata"},
+        // Metres or seconds of arc taken for degrees would place the scene
+        // far off; a cell size in degrees is not the 30 m of a Landsat grid.
+        RefusedEdit{kGeographic, "GRID_CELL_SIZE_REFLECTIVE = 0.00025",
+                    "GRID_CELL_SIZE_REFLECTIVE = 30.00", 195,
+                    "GRID_CELL_SIZE_REFLECTIVE = 30.00 is no cell size in degrees"},
+        RefusedEdit{kGeographic, "GRID_CELL_SIZE_REFLECTIVE = 0.00025",
+                    "GRID_CELL_SIZE_REFLECTIVE = 0.0003", 195,
+                    "does not reach the lower-right corner the file gives"},
+        RefusedEdit{kGeographic, "    GRID_CELL_SIZE_REFLECTIVE = 0.00025\n", "", 0,
+                    "missing GRID_CELL_SIZE_REFLECTIVE"},
+        RefusedEdit{kLevel2, "DATA_TYPE_BAND_1 = \"UINT16\"", "DATA_TYPE_BAND_1 = \"COMPLEX64\"",
+                    32,
+                    "not a pixel type a band header can state: 'COMPLEX64' (DATA_TYPE_BAND_1)"}));
 
 // A grid the file gives no counts for and names no band of is left out.
 TEST_F(L1gConversion, AGridWithoutCountsOrBandsIsLeftOut) {
@@ -349,16 +403,146 @@ TEST_F(L1gConversion, ABandNamedTwiceKeepsItsFirstName) {
     EXPECT_EQ(Out("S_ST_B10.bqw"), Bqw("60.00000000", "-60.00000000", " 100 ", " 200 "));
 }
 
-TEST_F(L1gConversion, AnUnknownProjectionIsRefused) {
-    std::string text = ReadBytes(TestData("l1g/" + kSmallScene));
-    try {
-        ConvertText(Replaced(text, "MAP_PROJECTION = \"UTM\"", "MAP_PROJECTION = \"SOM\""));
-        FAIL() << "no error";
-    } catch (const ConversionError& error) {
-        EXPECT_NE(error.Description().find("MAP_PROJECTION = \"SOM\""), std::string::npos);
+// A Level-2 file's own bands with the pixels its list states, for Landsat
+// 8 and 9 and for a polar scene: the Level-1 bands it was made from, band
+// 8 among them, get nothing, and no panchromatic count is needed.
+struct Level2Case {
+    std::string_view title;
+    std::string_view from;  // an edit of the real Landsat 8 file, or none
+    std::string_view to;
+    std::string_view prj;  // how the .prj begins
+};
+
+class L1gLevel2 : public L1gConversion, public ::testing::WithParamInterface<Level2Case> {};
+
+TEST_P(L1gLevel2, OwnBandsOnTheirGridsWithTheirPixels) {
+    const Level2Case& c = GetParam();
+    std::string text = ReadBytes(TestData("l1g/" + std::string(kLevel2)));
+    if (!c.from.empty()) {
+        text = Replaced(text, c.from, c.to);
     }
-    EXPECT_TRUE(Written().empty());
+    ConvertText(text, c.title);
+    const std::string scene = "LC08_L2SP_005009_20150710_20200908_02_T2_";
+    std::set<std::string> expected;
+    for (std::string_view band : {"SR_B1", "SR_B2", "SR_B3", "SR_B4", "SR_B5", "SR_B6", "SR_B7",
+                                  "ST_B10", "SR_QA_AEROSOL", "ST_QA", "QA_PIXEL", "QA_RADSAT"}) {
+        for (std::string_view extension : {".bqw", ".hdr", ".prj"}) {
+            expected.insert(scene + std::string(band) + std::string(extension));
+        }
+    }
+    EXPECT_EQ(Written(), expected);
+    const std::string thirty = Bqw("30.00000000", "-30.00000000", " 365700 ", " 8143800 ");
+    EXPECT_EQ(Out(scene + "SR_B1.bqw"), thirty);
+    EXPECT_EQ(Out(scene + "ST_B10.bqw"), thirty);  // the thermal grid, of 30 m here
+    EXPECT_EQ(Out(scene + "SR_B1.hdr"), Hdr(8821, 8791, 16));
+    EXPECT_EQ(Out(scene + "ST_B10.hdr"), Hdr(8821, 8791, 16));
+    EXPECT_EQ(Out(scene + "SR_QA_AEROSOL.hdr"), Hdr(8821, 8791, 8));
+    EXPECT_EQ(Out(scene + "ST_QA.hdr"), Hdr(8821, 8791, 16) + "PIXELTYPE SIGNEDINT\r\n");
+    EXPECT_EQ(Out(scene + "QA_PIXEL.prj").rfind(c.prj, 0), 0u) << Out(scene + "QA_PIXEL.prj");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Level2, L1gLevel2,
+    ::testing::Values(
+        Level2Case{kLevel2, "", "", "PROJCS[\"WGS_1984_UTM_Zone_24N\""},
+        Level2Case{"LC09_L2SP_005009_20150710_20200908_02_T2_MTL.txt",
+                   "SPACECRAFT_ID = \"LANDSAT_8\"", "SPACECRAFT_ID = \"LANDSAT_9\"",
+                   "PROJCS[\"WGS_1984_UTM_Zone_24N\""},
+        // Antarctic scenes: polar stereographic as Collection 2 states it.
+        Level2Case{kLevel2,
+                   "MAP_PROJECTION = \"UTM\"\n    DATUM = \"WGS84\"\n"
+                   "    ELLIPSOID = \"WGS84\"\n    UTM_ZONE = 24\n",
+                   "MAP_PROJECTION = \"PS\"\n    DATUM = \"WGS84\"\n    ELLIPSOID = \"WGS84\"\n"
+                   "    VERTICAL_LON_FROM_POLE = 0.00\n    TRUE_SCALE_LAT = -71.00000\n"
+                   "    FALSE_EASTING = 0\n    FALSE_NORTHING = 0\n",
+                   "PROJCS[\"WGS_1984_Antarctic_Polar_Stereographic\""}));
+
+// A scene in latitude and longitude, its corners given only so: steps and
+// corners in degrees, the system geographic on the file's datum.
+TEST_F(L1gConversion, AGeographicSceneIsPlacedInDegrees) {
+    const std::string title(kGeographic.substr(kGeographic.rfind('/') + 1));
+    Convert(TestData("l1g/" + std::string(kGeographic)), title);
+    EXPECT_EQ(Written().size(), 33u);
+    const std::string scene = "LC81060712016134LGN00_";
+    EXPECT_EQ(Out(scene + "B1.bqw"), CrLf({"0.00025000000000", "0.000000", "0.000000",
+                                           "-0.00025000000000", " 128.6685 ", "-14.8415 "}));
+    EXPECT_EQ(Out(scene + "B8.bqw"), CrLf({"0.00012500000000", "0.000000", "0.000000",
+                                           "-0.00012500000000", " 128.6685 ", "-14.8415 "}));
+    EXPECT_EQ(Out(scene + "B1.hdr"), Hdr(8480, 8622));
+    EXPECT_EQ(Out(scene + "B8.hdr"), Hdr(16959, 17243));
+    EXPECT_EQ(Out(scene + "B1.prj").rfind("GEOGCS[\"GCS_WGS_1984\"", 0), 0u)
+        << Out(scene + "B1.prj");
+
+    // Its corners as control points, in the same degrees.
+    job_.DstPath = out_.File("scene.rsf");
+    ConvertL1gToRsf(job_, {});
+    EXPECT_EQ(Out("scene.rsf"), CrLf({"2 4", "\"NW\" 0.5 0.5 0.00 -14.8415 128.6685 0.00 1",
+                                      "\"NE\" 0.5 8621.5 0.00 -14.8415 130.82375 0.00 1",
+                                      "\"SE\" 8479.5 8621.5 0.00 -16.96125 130.82375 0.00 1",
+                                      "\"SW\" 8479.5 0.5 0.00 -16.96125 128.6685 0.00 1"}));
+}
+
+// A system the program names gets its .prj; one it cannot name is a
+// warning with the file, the line and why, and every world file and
+// header is still written, without .prj.
+struct SystemCase {
+    std::string_view fixture;
+    std::string_view from;
+    std::string_view to;
+    std::string_view prj;      // how the .prj begins; empty: none
+    std::string_view warning;  // after the file's name; empty: none
+};
+
+class L1gSystems : public L1gConversion, public ::testing::WithParamInterface<SystemCase> {};
+
+TEST_P(L1gSystems, NamedOrWarned) {
+    const SystemCase& c = GetParam();
+    const std::string title(c.fixture.substr(c.fixture.rfind('/') + 1));
+    std::vector<std::string> warnings;
+    job_.Warned = [&warnings](const std::string& message) { warnings.push_back(message); };
+    ConvertText(Replaced(ReadBytes(TestData("l1g/" + std::string(c.fixture))), c.from, c.to),
+                title);
+    std::size_t worldFiles = 0;
+    std::size_t headers = 0;
+    std::size_t prjs = 0;
+    std::string prj;
+    for (const std::string& name : Written()) {
+        worldFiles += name.ends_with(".bqw") ? 1 : 0;
+        headers += name.ends_with(".hdr") ? 1 : 0;
+        if (name.ends_with(".prj")) {
+            ++prjs;
+            prj = Out(name);
+        }
+    }
+    EXPECT_EQ(worldFiles, headers);
+    EXPECT_GT(headers, 0u);
+    if (c.prj.empty()) {
+        EXPECT_EQ(prjs, 0u);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].rfind(work_.File(title) + std::string(c.warning), 0), 0u)
+            << warnings[0];
+        EXPECT_NE(warnings[0].find("written without .prj"), std::string::npos) << warnings[0];
+    } else {
+        EXPECT_EQ(prjs, headers);
+        EXPECT_EQ(prj.rfind(c.prj, 0), 0u) << prj;
+        EXPECT_TRUE(warnings.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Systems, L1gSystems,
+    ::testing::Values(SystemCase{kGeographic, "DATUM = \"WGS84\"", "DATUM = \"NAD27\"",
+                                 "GEOGCS[\"GCS_North_American_1927\"", ""},
+                      SystemCase{kGeographic, "MAP_PROJECTION = \"EQR\"",
+                                 "MAP_PROJECTION = \"GEOGRAPHIC\"", "GEOGCS[\"GCS_WGS_1984\"", ""},
+                      SystemCase{kGeographic, "DATUM = \"WGS84\"", "DATUM = \"TOKYO\"", "",
+                                 ":192: no coordinate system for DATUM = \"TOKYO\""},
+                      SystemCase{kSmallScene, "MAP_PROJECTION = \"UTM\"",
+                                 "MAP_PROJECTION = \"SOM\"", "",
+                                 ":57: no coordinate system for MAP_PROJECTION = \"SOM\""},
+                      SystemCase{kSmallScene, "REFERENCE_DATUM = \"WGS84\"",
+                                 "REFERENCE_DATUM = \"ED50\"", "",
+                                 ":50: no coordinate system for REFERENCE_DATUM = \"ED50\""}));
 
 TEST_F(L1gConversion, CornersAsControlPointsAndFootprint) {
     std::filesystem::create_directory(out_.Path());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/conversion_error.hpp"
 #include "support/test_support.hpp"
 
@@ -54,6 +56,62 @@ TEST(HdrLayout, EightLinesWithTheColumnCountAsBothRowByteCounts) {
     EXPECT_EQ(ReadBytes(dir.File("band.hdr")),
               CrLf({"BYTEORDER M", "LAYOUT BSQ", "NROWS 5965", "NCOLS 6920", "NBANDS 1", "NBITS 8",
                     "BANDROWBYTES 6920", "TOTALROWBYTES 6920"}));
+}
+
+// A BQW of a grid in degrees keeps the digits its step needs.
+TEST(BqwLayout, StepsInDegreesKeepTheirDecimals) {
+    TempDir dir;
+    WriteBqwFile(dir.File("band.bqw"), BandGrid{.columnX = 1.0 / 3600,
+                                                .rowY = -1.0 / 3600,
+                                                .mapX = 128.6685,
+                                                .mapY = -14.8415,
+                                                .stepDecimals = 14});
+    EXPECT_EQ(ReadBytes(dir.File("band.bqw")),
+              CrLf({"0.00027777777778", "0.000000", "0.000000", "-0.00027777777778", " 128.6685 ",
+                    "-14.8415 "}));
+}
+
+struct PixelsCase {
+    BandPixels pixels;
+    std::vector<std::string> lines;
+};
+
+class HdrPixels : public ::testing::TestWithParam<PixelsCase> {};
+
+// Eight-bit pixels keep the old header byte for byte; wider ones say their
+// bits, their bytes a row and their byte order, signed and floating ones
+// their type.
+TEST_P(HdrPixels, SayWhatOnePixelIs) {
+    const PixelsCase& c = GetParam();
+    TempDir dir;
+    WriteHdrFile(dir.File("band.hdr"), 3, 4, c.pixels);
+    std::string expected;
+    for (const std::string& line : c.lines) {
+        expected += line + "\r\n";
+    }
+    EXPECT_EQ(ReadBytes(dir.File("band.hdr")), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, HdrPixels,
+    ::testing::Values(
+        PixelsCase{{8, SampleKind::Unsigned},
+                   {"BYTEORDER M", "LAYOUT BSQ", "NROWS 3", "NCOLS 4", "NBANDS 1", "NBITS 8",
+                    "BANDROWBYTES 4", "TOTALROWBYTES 4"}},
+        PixelsCase{{16, SampleKind::Unsigned},
+                   {"BYTEORDER I", "LAYOUT BSQ", "NROWS 3", "NCOLS 4", "NBANDS 1", "NBITS 16",
+                    "BANDROWBYTES 8", "TOTALROWBYTES 8"}},
+        PixelsCase{{16, SampleKind::Signed},
+                   {"BYTEORDER I", "LAYOUT BSQ", "NROWS 3", "NCOLS 4", "NBANDS 1", "NBITS 16",
+                    "BANDROWBYTES 8", "TOTALROWBYTES 8", "PIXELTYPE SIGNEDINT"}},
+        PixelsCase{{32, SampleKind::Float},
+                   {"BYTEORDER I", "LAYOUT BSQ", "NROWS 3", "NCOLS 4", "NBANDS 1", "NBITS 32",
+                    "BANDROWBYTES 16", "TOTALROWBYTES 16", "PIXELTYPE FLOAT"}}));
+
+TEST(HdrLayout, ARowOfMoreBytesThanCountsIsRefused) {
+    TempDir dir;
+    EXPECT_THROW(WriteHdrFile(dir.File("band.hdr"), 1, std::int64_t{1} << 62, {16}),
+                 ConversionError);
 }
 
 TEST(HdrLayout, CountsBeyondSixteenBitsAreWrittenAsRead) {

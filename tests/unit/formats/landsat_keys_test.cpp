@@ -35,6 +35,40 @@ TEST(LandsatKeys, ValuesByNameUnquotedFirstOneWins) {
     EXPECT_THROW(keys.Number(*keys.Find("A")), ConversionError);
 }
 
+// Each value knows the group it stands in, in either form: a Level-2
+// file's own band list is told from the Level-1 record after it so.
+TEST(LandsatKeys, EachValueKnowsItsGroup) {
+    TempDir dir;
+    struct {
+        std::string_view name;
+        std::string_view text;
+    } forms[] = {
+        {"g_MTL.txt",
+         "GROUP = LANDSAT_METADATA_FILE\n  R = 0\n  GROUP = PRODUCT_CONTENTS\n    A = 1\n"
+         "  END_GROUP = PRODUCT_CONTENTS\n  GROUP = LEVEL1_PROCESSING_RECORD\n    B = 2\n"
+         "    GROUP = INNER\n      C = 3\n    END_GROUP = INNER\n    D = 4\n"
+         "  END_GROUP = LEVEL1_PROCESSING_RECORD\nEND_GROUP = LANDSAT_METADATA_FILE\nEND\n"},
+        {"g_MTL.xml",
+         "<LANDSAT_METADATA_FILE>\n  <R>0</R>\n  <PRODUCT_CONTENTS>\n    <A>1</A>\n"
+         "  </PRODUCT_CONTENTS>\n  <LEVEL1_PROCESSING_RECORD>\n    <B>2</B>\n"
+         "    <INNER>\n      <C>3</C>\n    </INNER>\n    <D>4</D>\n"
+         "  </LEVEL1_PROCESSING_RECORD>\n</LANDSAT_METADATA_FILE>\n"},
+    };
+    for (const auto& form : forms) {
+        const LandsatKeys keys = ReadLandsatKeys(dir.Write(std::string(form.name), form.text));
+        const std::pair<std::string_view, std::string_view> expected[] = {
+            {"R", "LANDSAT_METADATA_FILE"},
+            {"A", "PRODUCT_CONTENTS"},
+            {"B", "LEVEL1_PROCESSING_RECORD"},
+            {"C", "INNER"},
+            {"D", "LEVEL1_PROCESSING_RECORD"}};
+        for (const auto& [key, group] : expected) {
+            ASSERT_NE(keys.Find(key), nullptr) << form.name << " " << key;
+            EXPECT_EQ(keys.Find(key)->group, group) << form.name << " " << key;
+        }
+    }
+}
+
 // A byte order mark before either form is no part of its first line: the
 // file reads as the same one without it.
 TEST(LandsatKeys, AByteOrderMarkIsPassedOver) {
