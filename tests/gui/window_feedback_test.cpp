@@ -2,6 +2,7 @@
 // Preview tab (read as `ketrova info` reads it), drops, and save names
 // that get their type's extension.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -49,6 +50,7 @@ class WindowFeedbackTest : public QObject {
     void previewTableIsWhatInfoPrints();
     void previewDrawsPointsOnTheImageBesideOrOnAGrid();
     void previewDrawsSceneFootprints();
+    void aPointsFileShowsItsPointsAndItsSystem();
     void previewOfAnUnreadableSourceSaysSo();
     void droppedFileBecomesTheSource_data();
     void droppedFileBecomesTheSource();
@@ -186,6 +188,24 @@ void WindowFeedbackTest::previewDrawsSceneFootprints() {
     QVERIFY2(h.Find<QLabel>("lblPreview")->text().contains("footprints: 2"),
              qPrintable(h.Find<QLabel>("lblPreview")->text()));
     QVERIFY(h.Find<QTableWidget>("tblPoints")->isHidden());
+}
+
+// A QGIS .points file: its points drawn and listed, and the system its
+// #CRS line states offered first on the Reproject tab.
+void WindowFeedbackTest::aPointsFileShowsItsPointsAndItsSystem() {
+    QTemporaryDir folder;
+    const QString points = folder.filePath("map.points");
+    QVERIFY(QFile::copy(KETROVA_SOURCE_ROOT "/tests/data/points/allmaps_gcps-qgis.points", points));
+    QByteArray text = ReadAll(points);
+    WriteAll(points, "#CRS: EPSG:3857\n" + text);
+    Harness h;
+    h.ChooseSource(points);
+    QCOMPARE(h.Find<PreviewCanvas>("picPreview")->Shows(), PreviewCanvas::Drawing::PointsOnGrid);
+    QCOMPARE(h.Find<QTableWidget>("tblPoints")->rowCount(), 5);
+    h.ChooseDestination(folder.filePath("moved.points"));
+    h.Find<QCheckBox>("chkReproject")->setChecked(true);
+    QCOMPARE(h.Find<QComboBox>("cmbInSys")->itemText(0),
+             QStringLiteral("The source's own: EPSG:3857"));
 }
 
 void WindowFeedbackTest::previewOfAnUnreadableSourceSaysSo() {
