@@ -25,6 +25,11 @@ constexpr std::string_view kRsfEntry = "Geographic Transformer RSF (*.rsf) |*.rs
 constexpr std::string_view kPolyEntry = "Polygon outlines for Arcview (*.poly)|*.poly|";
 constexpr std::string_view kWorldEntries =
     "Arcview World file (*.bpw) |*.bpw|Arcview World file (*.tfw) |*.tfw|";
+// The row of .bpw and .tfw names the world files of the other images too.
+constexpr std::string_view kAllWorldEntries =
+    "Arcview World file (*.bpw) |*.bpw|Arcview World file (*.tfw) |*.tfw|"
+    "World file (*.jgw *.jpgw *.pgw *.pngw *.gfw *.gifw *.j2w *.tifw *.wld)|"
+    "*.jgw *.jpgw *.pgw *.pngw *.gfw *.gifw *.j2w *.tifw *.wld|";
 constexpr std::string_view kBandPairEntry = "World file with header pair (*.bqw&*.hdr) |*.hdr|";
 
 // Today's tools: QGIS, GDAL and OGR read these.
@@ -65,6 +70,67 @@ constexpr PairRow TodayRow(std::string_view source, std::string_view code, Conve
             // TIC and RSF tables are read straight.
             .noScratch = source == "TIC" || source == "RSF"};
 }
+
+// A world file row under another image's letters: the same conversion and
+// lines; the dialog entry is the first row's.
+constexpr PairRow WorldLetterRow(PairRow row, std::string_view code, std::string_view otherCode) {
+    row.code = code;
+    row.otherCode = otherCode;
+    row.filter = {};
+    return row;
+}
+
+// ROW (.bpw, .tfw) and the same under every other image letter.
+#define KETROVA_WORLD_LETTER_ROWS(ROW)                                           \
+    ROW, WorldLetterRow(ROW, "jgw", "jpgw"), WorldLetterRow(ROW, "pgw", "pngw"), \
+        WorldLetterRow(ROW, "gfw", "gifw"), WorldLetterRow(ROW, "j2w", "tifw"),  \
+        WorldLetterRow(ROW, "wld", {})
+
+// A world file of the points by a fit only: sources whose first point need
+// not be a corner.
+constexpr PairRow FittedWorldRow(std::string_view source, Conversion conversion,
+                                 std::string_view name) {
+    return {.source = source,
+            .test = DestinationTest::Exactly,
+            .code = "bpw",
+            .otherCode = "tfw",
+            .conversion = conversion,
+            .name = name,
+            .options = kPixelSizeOption,
+            .caption = kWorldCaption,
+            .filter = kAllWorldEntries,
+            .help = "world file by a fit of the points (fit only)",
+            .refusal = RsfToWorldRefusal,
+            .noScratch = true};
+}
+
+// A world file source: the image's four corners into every destination
+// that takes points, without a batch (a folder's world files may lack
+// their images).
+#define KETROVA_WORLD_SOURCE_ROWS(SOURCE)                                                          \
+    TodayRow(SOURCE, "points", ConvertWorldToQgisPoints, "ConvertWorldToQgisPoints",               \
+             kPointsCaption, kPointsEntry, "the image's corners as QGIS points", false),           \
+        TodayRow(SOURCE, "csv", ConvertWorldToPointCsv, "ConvertWorldToPointCsv", kCsvCaption,     \
+                 kCsvEntry, "the image's corners: label,image_x,image_y,map_x,map_y", false),      \
+        TodayRow(SOURCE, "tab", ConvertWorldToMapInfoTab, "ConvertWorldToMapInfoTab", kTabCaption, \
+                 kTabEntry, "MapInfo registration by the image's corners", false),                 \
+        TodayRow(SOURCE, "vrt", ConvertWorldToGcpVrt, "ConvertWorldToGcpVrt", kVrtCaption,         \
+                 kVrtEntry, "virtual raster, the image's corners as GCPs", false),                 \
+        TodayRow(SOURCE, "geojson", ConvertWorldToPointLayer, "ConvertWorldToPointLayer",          \
+                 kPointLayerCaption, kGeoJsonEntry, "the image's corners as points", false),       \
+        TodayRow(SOURCE, "gpkg", ConvertWorldToPointLayer, "ConvertWorldToPointLayer",             \
+                 kPointLayerCaption, kGpkgEntry, "the image's corners as points", false),          \
+        TodayRow(SOURCE, "shp", ConvertWorldToPointLayer, "ConvertWorldToPointLayer",              \
+                 kPointLayerCaption, kShpEntry, "the image's corners (and .shx, .dbf, .prj)",      \
+                 false),                                                                           \
+        TodayRow(SOURCE, "kml", ConvertWorldToPointLayer, "ConvertWorldToPointLayer",              \
+                 kPointLayerCaption, kKmlEntry, "the image's corners as points", false),           \
+        TodayRow(SOURCE, "tic", ConvertWorldToTic, "ConvertWorldToTic", kTicCaption, kTicEntry,    \
+                 "the image's corners as TIC points", false),                                      \
+        TodayRow(SOURCE, "rsf", ConvertWorldToRsf, "ConvertWorldToRsf", kRsfCaption, kRsfEntry,    \
+                 "the image's corners as RSF points", false),                                      \
+        KETROVA_WORLD_LETTER_ROWS(                                                                 \
+            FittedWorldRow(SOURCE, ConvertWorldToWorld, "ConvertWorldToWorld"))
 
 constexpr PairRow MapInfoTabRow(std::string_view source) {
     return TodayRow(source, "tab", ConvertToMapInfoTab, "ConvertToMapInfoTab", kTabCaption,

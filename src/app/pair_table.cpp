@@ -36,6 +36,20 @@ bool CountsAsPair(const std::string& path, const ConversionOptions& options) {
     return !options.PairsOnly || HasPairedImage(path);
 }
 
+constexpr PairRow kTabToWorld = {.source = "TAB",
+                                 .test = Exactly,
+                                 .code = "bpw",
+                                 .otherCode = "tfw",
+                                 .conversion = ConvertTabToWorld,
+                                 .name = "ConvertTabToWorld",
+                                 .batch = BatchRule{.progress = LessATenth},
+                                 .batchName = "BatchTabToWorld",
+                                 .options = kPixelSizeOption,
+                                 .caption = kWorldCaption,
+                                 .filter = kAllWorldEntries,
+                                 .help = "world file and .prj (--no-prj)",
+                                 .noScratch = true};
+
 const auto kPairTable = std::to_array<PairRow>({
     {.source = "TIC",
      .test = IgnoringCase,
@@ -70,18 +84,7 @@ const auto kPairTable = std::to_array<PairRow>({
      .help = "outline through the points",
      .noScratch = true},
     // Only by a fit: an RSF's points need not include a corner.
-    {.source = "RSF",
-     .test = Exactly,
-     .code = "bpw",
-     .otherCode = "tfw",
-     .conversion = ConvertRsfToWorld,
-     .name = "ConvertRsfToWorld",
-     .options = kPixelSizeOption,
-     .caption = kWorldCaption,
-     .filter = kWorldEntries,
-     .help = "world file by a fit of the points (fit only)",
-     .refusal = RsfToWorldRefusal,
-     .noScratch = true},
+    KETROVA_WORLD_LETTER_ROWS(FittedWorldRow("RSF", ConvertRsfToWorld, "ConvertRsfToWorld")),
     // The TIC source's dialog entry keeps the blank the old filter had.
     {.source = "TIC",
      .test = Exactly,
@@ -161,19 +164,7 @@ const auto kPairTable = std::to_array<PairRow>({
      .caption = kPolyCaption,
      .filter = kPolyEntry,
      .help = "outline of the grid"},
-    {.source = "TAB",
-     .test = Exactly,
-     .code = "bpw",
-     .otherCode = "tfw",
-     .conversion = ConvertTabToWorld,
-     .name = "ConvertTabToWorld",
-     .batch = BatchRule{.progress = LessATenth},
-     .batchName = "BatchTabToWorld",
-     .options = kPixelSizeOption,
-     .caption = kWorldCaption,
-     .filter = kWorldEntries,
-     .help = "world file and .prj (--no-prj)",
-     .noScratch = true},
+    KETROVA_WORLD_LETTER_ROWS(kTabToWorld),
     // Once an entry that did nothing; a batch like its TIC sibling, so that
     // a folder of registrations becomes a folder of RSF files.
     {.source = "TAB",
@@ -305,6 +296,16 @@ const auto kPairTable = std::to_array<PairRow>({
     KETROVA_POINT_TABLE_ROWS("TIC"),
     MapInfoTabRow("TIC"),
     KETROVA_POINT_IMAGE_ROWS("TIC"),
+    KETROVA_WORLD_LETTER_ROWS(FittedWorldRow("TIC", ConvertTicToWorld, "ConvertTicToWorld")),
+    // World files: the image's corners, a row group for each code.
+    KETROVA_WORLD_SOURCE_ROWS("TFW"),
+    KETROVA_WORLD_SOURCE_ROWS("IFW"),
+    KETROVA_WORLD_SOURCE_ROWS("JGW"),
+    KETROVA_WORLD_SOURCE_ROWS("PGW"),
+    KETROVA_WORLD_SOURCE_ROWS("NGW"),
+    KETROVA_WORLD_SOURCE_ROWS("GFW"),
+    KETROVA_WORLD_SOURCE_ROWS("J2W"),
+    KETROVA_WORLD_SOURCE_ROWS("WLD"),
     // A .points into a .points is its reprojection.
     {.source = "NTS",
      .test = Exactly,
@@ -320,17 +321,7 @@ const auto kPairTable = std::to_array<PairRow>({
              "label,image_x,image_y,map_x,map_y"),
     MapInfoTabRow("NTS"),
     KETROVA_POINT_IMAGE_ROWS("NTS"),
-    {.source = "NTS",
-     .test = Exactly,
-     .code = "bpw",
-     .otherCode = "tfw",
-     .conversion = ConvertPointsToWorld,
-     .name = "ConvertPointsToWorld",
-     .options = kPixelSizeOption,
-     .caption = kWorldCaption,
-     .filter = kWorldEntries,
-     .help = "world file by a fit of the points (fit only)",
-     .refusal = RsfToWorldRefusal},
+    KETROVA_WORLD_LETTER_ROWS(FittedWorldRow("NTS", ConvertPointsToWorld, "ConvertPointsToWorld")),
     TodayRow("NTS", "tic", ConvertPointsToTic, "ConvertPointsToTic", kTicCaption, kTicEntry,
              "TIC control points, the enabled ones"),
     TodayRow("NTS", "rsf", ConvertPointsToRsf, "ConvertPointsToRsf", kRsfCaption, kRsfEntry,
@@ -340,6 +331,8 @@ const auto kPairTable = std::to_array<PairRow>({
 #undef KETROVA_FOOTPRINT_ROWS
 #undef KETROVA_POINT_TABLE_ROWS
 #undef KETROVA_POINT_IMAGE_ROWS
+#undef KETROVA_WORLD_LETTER_ROWS
+#undef KETROVA_WORLD_SOURCE_ROWS
 
 }  // namespace
 

@@ -2,7 +2,9 @@
 
 #include "app/source_types.hpp"
 #include "convert/control_point_outputs.hpp"
+#include "core/conversion_error.hpp"
 #include "formats/world_file.hpp"
+#include "formats/world_file_source.hpp"
 #include "text/text_case.hpp"
 
 namespace ketrova {
@@ -11,9 +13,40 @@ namespace {
 
 using RegistrationOutput = void (*)(ConversionJob&, const ConversionOptions&, const Registration&);
 
+// Where the source states its image's size, --image-size must agree: a
+// different one is a mistake about the image, not a size to take instead.
+void CheckStatedImageSize(const ConversionJob& job, const ConversionOptions& options,
+                          const Registration& registration) {
+    if (options.ImageSizeText.empty()) {
+        return;
+    }
+    const auto given = ParseImageSize(options.ImageSizeText);
+    if (!given) {
+        throw ConversionError(
+            job.SrcPath, 0,
+            "--image-size takes WIDTHxHEIGHT in whole pixels, not '" + options.ImageSizeText + "'");
+    }
+    const RegistrationImage& image = registration.image;
+    if (image.columns > 0 && image.rows > 0 &&
+        ((*given)[0] != image.columns || (*given)[1] != image.rows)) {
+        throw ConversionError(job.SrcPath, 0,
+                              "--image-size " + options.ImageSizeText +
+                                  " differs from the image size the source states, " +
+                                  std::to_string(image.columns) + "x" + std::to_string(image.rows));
+    }
+}
+
 template <RegistrationOutput Output>
 void ConvertRegistration(ConversionJob& job, const ConversionOptions& options) {
-    Output(job, options, ReadSourceRegistration(job));
+    const Registration registration = ReadSourceRegistration(job);
+    CheckStatedImageSize(job, options, registration);
+    Output(job, options, registration);
+}
+
+// A world file's registration takes --image-size where no image is beside it.
+template <RegistrationOutput Output>
+void ConvertWorldRegistration(ConversionJob& job, const ConversionOptions& options) {
+    Output(job, options, ReadWorldFileRegistration(job.SrcPath, options.ImageSizeText));
 }
 
 }  // namespace
@@ -54,12 +87,55 @@ void ConvertPointsToWorld(ConversionJob& job, const ConversionOptions& options) 
     ConvertRegistration<WriteFittedWorldOf>(job, options);
 }
 
+void ConvertTicToWorld(ConversionJob& job, const ConversionOptions& options) {
+    ConvertRegistration<WriteFittedWorldOf>(job, options);
+}
+
+void ConvertWorldToQgisPoints(ConversionJob& job, const ConversionOptions& options) {
+    ConvertWorldRegistration<WriteQgisPointsOf>(job, options);
+}
+
+void ConvertWorldToPointCsv(ConversionJob& job, const ConversionOptions& options) {
+    ConvertWorldRegistration<WritePointCsvOf>(job, options);
+}
+
+void ConvertWorldToMapInfoTab(ConversionJob& job, const ConversionOptions& options) {
+    ConvertWorldRegistration<WriteMapInfoTabOf>(job, options);
+}
+
+void ConvertWorldToGcpVrt(ConversionJob& job, const ConversionOptions& options) {
+    ConvertWorldRegistration<WriteGcpVrtOf>(job, options);
+}
+
+void ConvertWorldToPointLayer(ConversionJob& job, const ConversionOptions& options) {
+    ConvertWorldRegistration<WritePointLayerOf>(job, options);
+}
+
+void ConvertWorldToTic(ConversionJob& job, const ConversionOptions& options) {
+    ConvertWorldRegistration<WriteTicOf>(job, options);
+}
+
+void ConvertWorldToRsf(ConversionJob& job, const ConversionOptions& options) {
+    ConvertWorldRegistration<WriteRsfOf>(job, options);
+}
+
+void ConvertWorldToWorld(ConversionJob& job, const ConversionOptions& options) {
+    ConvertWorldRegistration<WriteFittedWorldOf>(job, options);
+}
+
 std::string RsfToWorldRefusal(const ConversionJob& job, const ConversionOptions& options) {
     if (IsFitPixelSize(options.PixelSizeText)) {
         return {};
     }
-    return std::string(EqualsIgnoringCase(job.SrcType, "RSF") ? "an RSF" : "a .points file") +
-           " becomes a world file only by a fit of all its points: give --pixel-size fit";
+    std::string source = "a world file";
+    if (EqualsIgnoringCase(job.SrcType, "RSF")) {
+        source = "an RSF";
+    } else if (EqualsIgnoringCase(job.SrcType, "NTS")) {
+        source = "a .points file";
+    } else if (EqualsIgnoringCase(job.SrcType, "TIC")) {
+        source = "a TIC";
+    }
+    return source + " becomes a world file only by a fit of all its points: give --pixel-size fit";
 }
 
 }  // namespace ketrova

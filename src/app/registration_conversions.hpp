@@ -20,6 +20,18 @@ void ConvertPointsToRsf(ConversionJob& job, const ConversionOptions& options);
 // typed size could place the image by alone (an RSF, a .points file).
 void ConvertRsfToWorld(ConversionJob& job, const ConversionOptions& options);
 void ConvertPointsToWorld(ConversionJob& job, const ConversionOptions& options);
+void ConvertTicToWorld(ConversionJob& job, const ConversionOptions& options);
+
+// From a world file: the image's four corners (its size the image's beside
+// it, or --image-size), into each destination that takes points.
+void ConvertWorldToQgisPoints(ConversionJob& job, const ConversionOptions& options);
+void ConvertWorldToPointCsv(ConversionJob& job, const ConversionOptions& options);
+void ConvertWorldToMapInfoTab(ConversionJob& job, const ConversionOptions& options);
+void ConvertWorldToGcpVrt(ConversionJob& job, const ConversionOptions& options);
+void ConvertWorldToPointLayer(ConversionJob& job, const ConversionOptions& options);
+void ConvertWorldToTic(ConversionJob& job, const ConversionOptions& options);
+void ConvertWorldToRsf(ConversionJob& job, const ConversionOptions& options);
+void ConvertWorldToWorld(ConversionJob& job, const ConversionOptions& options);
 
 // Those sources take only "fit" as their pixel size.
 std::string RsfToWorldRefusal(const ConversionJob& job, const ConversionOptions& options);

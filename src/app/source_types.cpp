@@ -11,6 +11,7 @@
 #include "formats/point_tables.hpp"
 #include "formats/qgis_points.hpp"
 #include "formats/tab_registration.hpp"
+#include "formats/world_file_source.hpp"
 #include "text/text_case.hpp"
 
 namespace ketrova {
@@ -36,6 +37,22 @@ Registration ReadTic(const ConversionJob& job) {
 
 Registration ReadPoints(const ConversionJob& job) {
     return ReadQgisPoints(job.SrcPath);
+}
+
+// The image beside it tells the size; --image-size is the conversions'.
+Registration ReadWorldFile(const ConversionJob& job) {
+    return ReadWorldFileRegistration(job.SrcPath, "");
+}
+
+// A world file under each code its names end in (the last three letters:
+// .jpgw is PGW, .gifw and .tifw are IFW), all read alike; the first row's
+// dialog entry names them all.
+constexpr SourceTypeRow WorldFileSource(std::string_view code, std::string_view filter = {}) {
+    return {.code = code,
+            .caption = "World file",
+            .filter = filter,
+            .accepts = IsWorldFileName,
+            .readPoints = ReadWorldFile};
 }
 
 Registration ReadLandsatCorners(const ConversionJob& job) {
@@ -94,6 +111,16 @@ constexpr auto kSourceTypes = std::to_array<SourceTypeRow>({
     {.code = "POLY",
      .caption = "Polygons for Arcview (POLY)",
      .filter = "Polygon outlines for Arcview (*.poly)|*.poly|"},
+    WorldFileSource("TFW",
+                    "World file (*.tfw *.tifw *.jgw *.jpgw *.pgw *.pngw *.gfw *.gifw *.j2w *.wld)|"
+                    "*.tfw *.tifw *.jgw *.jpgw *.pgw *.pngw *.gfw *.gifw *.j2w *.wld|"),
+    WorldFileSource("IFW"),
+    WorldFileSource("JGW"),
+    WorldFileSource("PGW"),
+    WorldFileSource("NGW"),
+    WorldFileSource("GFW"),
+    WorldFileSource("J2W"),
+    WorldFileSource("WLD"),
 });
 
 }  // namespace

@@ -140,6 +140,9 @@ int Run(int argc, char** argv) {
     convert->add_flag("--no-prj", options.NoPrj,
                       "TAB to TFW or BPW, L1G to band files: no .prj coordinate system beside "
                       "the world file or each band (window: none)");
+    convert->add_option("--image-size", options.ImageSizeText,
+                        "A world file source: the image's WIDTHxHEIGHT in pixels, where no "
+                        "image beside it tells (window: none)");
     convert->add_flag("--show-transformation", options.ShowTransformation,
                       "With --pixel-size fit: print the six terms of the fit, each point's "
                       "residual in pixels and the RMS, on stderr (window: none)");

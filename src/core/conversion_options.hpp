@@ -37,6 +37,9 @@ struct ConversionOptions {
     bool StopOnError = false;  // chkStopOnError, --stop-on-error
     bool Recursive = false;    // chkRecursive, --recursive: sub-folders too
     int Jobs = 1;              // --jobs: workers of a batch; 0: the machine's cores
+    // --image-size: "WIDTHxHEIGHT" of the image a world file places, where
+    // no image beside it tells; "" none.
+    std::string ImageSizeText;
 };
 
 }  // namespace ketrova

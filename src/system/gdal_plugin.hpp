@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -85,11 +86,14 @@ struct GdalPlugin {
     bool (*WriteGcpVrt)(const std::string& imagePath, const std::vector<GroundControlPoint>& points,
                         const std::string& system, const std::string& vrtPath,
                         std::string& error) = nullptr;
+    // The width and height in pixels of the raster GDAL opens at path: a
+    // world file states none, its image does.
+    bool (*RasterSize)(const std::string& path, std::int64_t size[2], std::string& error) = nullptr;
 };
 
 // Raised whenever the table changes shape, so that a module from another
 // build is refused rather than called wrongly.
-inline constexpr int kGdalPluginVersion = 3;
+inline constexpr int kGdalPluginVersion = 4;
 
 // The name of the function the module exports: const GdalPlugin* (void).
 inline constexpr const char* kGdalPluginEntry = "ketrova_gdal_plugin";

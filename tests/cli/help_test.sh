@@ -40,8 +40,11 @@ awk '
             print tolower(type), ext, anycase, batch
         }
     }' help.txt >claims.txt
-[ "$(cut -d' ' -f1 claims.txt | sort -u | tr '\n' ' ')" = "ggt glcf l1g lnd met nts poly rsf tab tic xml " ] ||
+# The world files' codes (the last three letters of their names) aside.
+[ "$(cut -d' ' -f1 claims.txt | grep -vxE 'tfw|ifw|jgw|pgw|ngw|gfw|j2w|wld' | sort -u | tr '\n' ' ')" = "ggt glcf l1g lnd met nts poly rsf tab tic xml " ] ||
     fail "the help does not list the ten source types: $(cat claims.txt)"
+[ "$(cut -d' ' -f1 claims.txt | grep -xE 'tfw|ifw|jgw|pgw|ngw|gfw|j2w|wld' | sort -u | tr '\n' ' ')" = "gfw ifw j2w jgw ngw pgw tfw wld " ] ||
+    fail "the help does not list the world files' codes: $(cat claims.txt)"
 
 # claim TYPE EXT: the claim's line, if the help makes one.
 claim() { awk -v t="$1" -v e="$2" '$1 == t && ($2 == e || $2 == "*")' claims.txt | head -1; }

@@ -111,7 +111,8 @@ void LayoutTest::qtFilterForm_data() {
            "reference file (*.tab);;HDF-EOS Metafile (*.met);;Landsat metadata (*.l1g *.L1G "
            "*_mtl.txt *_MTL.txt *_mtl.xml *_MTL.xml);;GLCF metadata container (*.glcf);;ECS "
            "granule metadata (*.xml);;QGIS georeferencer points (*.points);;Polygon outlines for "
-           "Arcview (*.poly)";
+           "Arcview (*.poly);;World file (*.tfw *.tifw *.jgw *.jpgw *.pgw *.pngw *.gfw *.gifw "
+           "*.j2w *.wld)";
 }
 
 void LayoutTest::qtFilterForm() {
@@ -126,11 +127,14 @@ void LayoutTest::qtFilterForm() {
 void LayoutTest::qtDialogReadsEveryPattern() {
     const std::pair<std::string, QStringList> filters[] = {
         {SourceFilter(),
-         {"*.tic", "*.rsf", "*.ggt", "*.lnd", "*.tab", "*.met", "*.l1g", "*.L1G", "*_mtl.txt",
-          "*_MTL.txt", "*_mtl.xml", "*_MTL.xml", "*.glcf", "*.xml", "*.points", "*.poly"}},
+         {"*.tic",    "*.rsf",     "*.ggt",     "*.lnd",     "*.tab",     "*.met",  "*.l1g",
+          "*.L1G",    "*_mtl.txt", "*_MTL.txt", "*_mtl.xml", "*_MTL.xml", "*.glcf", "*.xml",
+          "*.points", "*.poly",    "*.tfw",     "*.tifw",    "*.jgw",     "*.jpgw", "*.pgw",
+          "*.pngw",   "*.gfw",     "*.gifw",    "*.j2w",     "*.wld"}},
         {DestinationFilter("TIC"),
-         {"*.rsf", "*.tic", "*.points", "*.csv", "*.tab", "*.vrt", "*.geojson", "*.gpkg", "*.shp",
-          "*.kml"}},
+         {"*.rsf",  "*.tic",  "*.points", "*.csv",  "*.tab", "*.vrt",  "*.geojson",
+          "*.gpkg", "*.shp",  "*.kml",    "*.bpw",  "*.tfw", "*.jgw",  "*.jpgw",
+          "*.pgw",  "*.pngw", "*.gfw",    "*.gifw", "*.j2w", "*.tifw", "*.wld"}},
         {DestinationFilter("L1G"),
          {"*.hdr", "*.rsf", "*.poly", "*.geojson", "*.gpkg", "*.shp", "*.kml"}},
     };

@@ -60,12 +60,15 @@ void SelectionTest::sourceTypeGivesCaptionAndFilter_data() {
         << "Geographic Transformer RSF (*.rsf);; Image Transformer TIC (*.tic)"
            ";;QGIS georeferencer points (*.points);;Comma-separated values (*.csv);;Mapinfo "
            "reference file (*.tab);;GDAL virtual raster (*.vrt);;GeoJSON (*.geojson);;GeoPackage "
-           "(*.gpkg);;ESRI Shapefile (*.shp);;Google Earth KML (*.kml)";
+           "(*.gpkg);;ESRI Shapefile (*.shp);;Google Earth KML (*.kml);;Arcview World file "
+           "(*.bpw);;Arcview World file (*.tfw);;World file (*.jgw *.jpgw *.pgw *.pngw *.gfw "
+           "*.gifw *.j2w *.tifw *.wld)";
     QTest::newRow("rsf")
         << "/maps/a.RSF"
         << "Geographic Transformer reference file (RSF)"
         << "Image Transformer TIC (*.tic);;Polygon outlines for Arcview (*.poly)"
-           ";;Arcview World file (*.bpw);;Arcview World file (*.tfw);;Geographic Transformer RSF "
+           ";;Arcview World file (*.bpw);;Arcview World file (*.tfw);;World file (*.jgw *.jpgw "
+           "*.pgw *.pngw *.gfw *.gifw *.j2w *.tifw *.wld);;Geographic Transformer RSF "
            "(*.rsf)"
            ";;QGIS georeferencer points (*.points);;Comma-separated values (*.csv);;Mapinfo "
            "reference file (*.tab);;GDAL virtual raster (*.vrt);;GeoJSON (*.geojson);;GeoPackage "
@@ -82,7 +85,8 @@ void SelectionTest::sourceTypeGivesCaptionAndFilter_data() {
     QTest::newRow("tab")
         << "/maps/sheet.tab"
         << "Mapinfo reference file (TAB)"
-        << "Arcview World file (*.bpw);;Arcview World file (*.tfw);;Geographic "
+        << "Arcview World file (*.bpw);;Arcview World file (*.tfw);;World file (*.jgw *.jpgw "
+           "*.pgw *.pngw *.gfw *.gifw *.j2w *.tifw *.wld);;Geographic "
            "Transformer RSF (*.rsf);;Image Transformer TIC (*.tic);;Mapinfo reference file (*.tab)"
            ";;QGIS georeferencer points (*.points);;Comma-separated values (*.csv)"
            ";;GDAL virtual raster (*.vrt);;GeoJSON (*.geojson);;GeoPackage "
@@ -123,7 +127,8 @@ void SelectionTest::sourceTypeGivesCaptionAndFilter() {
                             "Metafile (*.met);;Landsat metadata (*.l1g *.L1G *_mtl.txt *_MTL.txt "
                             "*_mtl.xml *_MTL.xml);;GLCF metadata container (*.glcf);;ECS granule "
                             "metadata (*.xml);;QGIS georeferencer points (*.points);;Polygon "
-                            "outlines for Arcview (*.poly);;All files (*)"));
+                            "outlines for Arcview (*.poly);;World file (*.tfw *.tifw *.jgw *.jpgw "
+                            "*.pgw *.pngw *.gfw *.gifw *.j2w *.wld);;All files (*)"));
     QCOMPARE(h.dialogs.shown[1].kind, QStringLiteral("save"));
     // Every dialog offers all files last.
     QCOMPARE(h.dialogs.shown[1].filter, filter + QStringLiteral(";;All files (*)"));
@@ -174,7 +179,8 @@ void SelectionTest::unknownSourceTypeKeepsCaptionAndFilter() {
         h.dialogs.shown.last().filter,
         QStringLiteral(
             "Image Transformer TIC (*.tic);;Polygon outlines for Arcview (*.poly)"
-            ";;Arcview World file (*.bpw);;Arcview World file (*.tfw);;Geographic Transformer RSF "
+            ";;Arcview World file (*.bpw);;Arcview World file (*.tfw);;World file (*.jgw *.jpgw "
+            "*.pgw *.pngw *.gfw *.gifw *.j2w *.tifw *.wld);;Geographic Transformer RSF "
             "(*.rsf)"
             ";;QGIS georeferencer points (*.points);;Comma-separated values (*.csv);;Mapinfo "
             "reference file (*.tab);;GDAL virtual raster (*.vrt);;GeoJSON (*.geojson);;GeoPackage "

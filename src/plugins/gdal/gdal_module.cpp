@@ -6,6 +6,7 @@
 #include <gdal.h>
 #include <ogr_srs_api.h>
 
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <string>
@@ -62,6 +63,19 @@ bool FitGeoTransform(const std::vector<GroundControlPoint>& points, double trans
     return true;
 }
 
+bool RasterSize(const std::string& path, std::int64_t size[2], std::string& error) {
+    CPLErrorReset();
+    GDALDatasetH dataset = GDALOpen(path.c_str(), GA_ReadOnly);
+    if (dataset == nullptr) {
+        error = LastError("GDAL cannot open it as a raster");
+        return false;
+    }
+    size[0] = GDALGetRasterXSize(dataset);
+    size[1] = GDALGetRasterYSize(dataset);
+    GDALClose(dataset);
+    return true;
+}
+
 // No exception leaves the module: the program holds a C++ runtime of its
 // own (the command line links libstdc++ in), so a failure here, an
 // exhausted memory too, is told through the call's `error`.
@@ -93,6 +107,7 @@ const GdalPlugin kTable = {
     .CrsToCoordSys = Guarded<CrsToCoordSys>::Call,
     .WriteLayer = Guarded<WriteLayer>::Call,
     .WriteGcpVrt = Guarded<WriteGcpVrt>::Call,
+    .RasterSize = Guarded<RasterSize>::Call,
 };
 
 }  // namespace

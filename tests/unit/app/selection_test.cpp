@@ -28,7 +28,10 @@ TEST(SourceChoice, DerivesEveryFieldAndClearsTheDestinationCode) {
               "QGIS georeferencer points (*.points)|*.points|Comma-separated values (*.csv)|*.csv|"
               "Mapinfo reference file (*.tab)|*.tab|GDAL virtual raster (*.vrt)|*.vrt|"
               "GeoJSON (*.geojson)|*.geojson|GeoPackage (*.gpkg)|*.gpkg|"
-              "ESRI Shapefile (*.shp)|*.shp|Google Earth KML (*.kml)|*.kml|");
+              "ESRI Shapefile (*.shp)|*.shp|Google Earth KML (*.kml)|*.kml|"
+              "Arcview World file (*.bpw) |*.bpw|Arcview World file (*.tfw) |*.tfw|"
+              "World file (*.jgw *.jpgw *.pgw *.pngw *.gfw *.gifw *.j2w *.tifw *.wld)|"
+              "*.jgw *.jpgw *.pgw *.pngw *.gfw *.gifw *.j2w *.tifw *.wld|");
     EXPECT_EQ(job.DstTitle, "");
     EXPECT_EQ(job.DstBase, "");
     EXPECT_EQ(job.DstDir, "");
