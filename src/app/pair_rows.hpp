@@ -39,6 +39,7 @@ constexpr std::string_view kTabCaption = "Mapinfo reference file (TAB)";
 constexpr std::string_view kVrtCaption = "GDAL virtual raster with GCPs (VRT)";
 constexpr std::string_view kPointLayerCaption = "Control points as a point layer";
 constexpr std::string_view kFootprintCaption = "Footprint polygons";
+constexpr std::string_view kOziMapCaption = "OziExplorer map (.map)";
 
 constexpr std::string_view kPointsEntry = "QGIS georeferencer points (*.points)|*.points|";
 constexpr std::string_view kCsvEntry = "Comma-separated values (*.csv)|*.csv|";
@@ -48,6 +49,7 @@ constexpr std::string_view kGeoJsonEntry = "GeoJSON (*.geojson)|*.geojson|";
 constexpr std::string_view kGpkgEntry = "GeoPackage (*.gpkg)|*.gpkg|";
 constexpr std::string_view kShpEntry = "ESRI Shapefile (*.shp)|*.shp|";
 constexpr std::string_view kKmlEntry = "Google Earth KML (*.kml)|*.kml|";
+constexpr std::string_view kOziMapEntry = "OziExplorer map (*.map)|*.map|";
 
 constexpr BatchRule kEachFile = BatchRule{.progress = Whole};
 
@@ -135,6 +137,11 @@ constexpr PairRow FittedWorldRow(std::string_view source, Conversion conversion,
 constexpr PairRow MapInfoTabRow(std::string_view source) {
     return TodayRow(source, "tab", ConvertToMapInfoTab, "ConvertToMapInfoTab", kTabCaption,
                     kTabEntry, "MapInfo raster registration");
+}
+
+constexpr PairRow OziMapRow(std::string_view source) {
+    return TodayRow(source, "map", ConvertToOziMap, "ConvertToOziMap", kOziMapCaption, kOziMapEntry,
+                    "OziExplorer map calibration");
 }
 
 #define KETROVA_FOOTPRINT_ROWS(SOURCE, CONVERSION, BATCH)                                  \

@@ -290,9 +290,11 @@ const auto kPairTable = std::to_array<PairRow>({
     // A TAB into a TAB is its reprojection (above).
     KETROVA_POINT_TABLE_ROWS("TAB"),
     KETROVA_POINT_IMAGE_ROWS("TAB"),
+    OziMapRow("TAB"),
     KETROVA_POINT_TABLE_ROWS("RSF"),
     MapInfoTabRow("RSF"),
     KETROVA_POINT_IMAGE_ROWS("RSF"),
+    OziMapRow("RSF"),
     KETROVA_POINT_TABLE_ROWS("TIC"),
     MapInfoTabRow("TIC"),
     KETROVA_POINT_IMAGE_ROWS("TIC"),
@@ -306,6 +308,7 @@ const auto kPairTable = std::to_array<PairRow>({
     KETROVA_WORLD_SOURCE_ROWS("GFW"),
     KETROVA_WORLD_SOURCE_ROWS("J2W"),
     KETROVA_WORLD_SOURCE_ROWS("WLD"),
+    OziMapRow("TIC"),
     // A .points into a .points is its reprojection.
     {.source = "NTS",
      .test = Exactly,
@@ -326,6 +329,15 @@ const auto kPairTable = std::to_array<PairRow>({
              "TIC control points, the enabled ones"),
     TodayRow("NTS", "rsf", ConvertPointsToRsf, "ConvertPointsToRsf", kRsfCaption, kRsfEntry,
              "RSF control points, the enabled ones"),
+    OziMapRow("NTS"),
+    // An OziExplorer map into every point destination.
+    KETROVA_POINT_TABLE_ROWS("MAP"),
+    MapInfoTabRow("MAP"),
+    KETROVA_POINT_IMAGE_ROWS("MAP"),
+    TodayRow("MAP", "tic", ConvertPointsToTic, "ConvertPointsToTic", kTicCaption, kTicEntry,
+             "TIC control points"),
+    TodayRow("MAP", "rsf", ConvertPointsToRsf, "ConvertPointsToRsf", kRsfCaption, kRsfEntry,
+             "RSF control points"),
 });
 
 #undef KETROVA_FOOTPRINT_ROWS

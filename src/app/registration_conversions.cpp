@@ -71,6 +71,10 @@ void ConvertToPointLayer(ConversionJob& job, const ConversionOptions& options) {
     ConvertRegistration<WritePointLayerOf>(job, options);
 }
 
+void ConvertToOziMap(ConversionJob& job, const ConversionOptions& options) {
+    ConvertRegistration<WriteOziMapOf>(job, options);
+}
+
 void ConvertPointsToTic(ConversionJob& job, const ConversionOptions& options) {
     ConvertRegistration<WriteTicOf>(job, options);
 }

@@ -10,6 +10,9 @@ namespace ketrova {
 // registration, read by its source-type row, written by the destination's
 // writer (convert/control_point_outputs).
 void ConvertToQgisPoints(ConversionJob& job, const ConversionOptions& options);
+// An OziExplorer .map of the registration (its system named through the
+// OziExplorer table, else refused).
+void ConvertToOziMap(ConversionJob& job, const ConversionOptions& options);
 void ConvertToPointCsv(ConversionJob& job, const ConversionOptions& options);
 void ConvertToMapInfoTab(ConversionJob& job, const ConversionOptions& options);
 void ConvertToGcpVrt(ConversionJob& job, const ConversionOptions& options);

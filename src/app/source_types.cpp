@@ -8,6 +8,7 @@
 #include "formats/landsat_keys.hpp"
 #include "formats/landsat_scene.hpp"
 #include "formats/met_xml.hpp"
+#include "formats/ozi_map.hpp"
 #include "formats/point_tables.hpp"
 #include "formats/qgis_points.hpp"
 #include "formats/tab_registration.hpp"
@@ -37,6 +38,15 @@ Registration ReadTic(const ConversionJob& job) {
 
 Registration ReadPoints(const ConversionJob& job) {
     return ReadQgisPoints(job.SrcPath);
+}
+
+bool IsOziMapFileName(const std::string& path) {
+    return path.size() > 4 &&
+           EqualsIgnoringCase(std::string_view(path).substr(path.size() - 4), ".map");
+}
+
+Registration ReadOziMapSource(const ConversionJob& job) {
+    return ReadOziMap(job.SrcPath);
 }
 
 // The image beside it tells the size; --image-size is the conversions'.
@@ -107,6 +117,12 @@ constexpr auto kSourceTypes = std::to_array<SourceTypeRow>({
      .filter = "QGIS georeferencer points (*.points)|*.points|",
      .accepts = IsPointsFileName,
      .readPoints = ReadPoints},
+    // OziExplorer calibration: "MAP", under that whole extension only.
+    {.code = "MAP",
+     .caption = "OziExplorer map (.map)",
+     .filter = "OziExplorer map (*.map)|*.map|",
+     .accepts = IsOziMapFileName,
+     .readPoints = ReadOziMapSource},
     // Reprojected into POLY only.
     {.code = "POLY",
      .caption = "Polygons for Arcview (POLY)",

@@ -10,6 +10,7 @@
 #include "convert/world_fit.hpp"
 #include "core/conversion_error.hpp"
 #include "formats/crs_stated.hpp"
+#include "formats/ozi_map.hpp"
 #include "formats/point_tables.hpp"
 #include "formats/qgis_points.hpp"
 #include "formats/registration_fit.hpp"
@@ -120,6 +121,39 @@ void WriteQgisPointsOf(ConversionJob& job, const ConversionOptions&,
     TextWriter points(job.DstPath);
     WriteQgisPoints(points, registration.points, wkt, residuals);
     points.Close();
+}
+
+void WriteOziMapOf(ConversionJob& job, const ConversionOptions&, const Registration& registration) {
+    NeedPixelPositions(job, registration, "an OziExplorer map");
+    std::vector<ControlPoint> points = PointsToWrite(job, registration);
+    const std::string crs = CrsUserInput(registration.crs, job.SrcPath);
+    if (crs.empty()) {
+        throw ConversionError(job.SrcPath, 0,
+                              "the source states no coordinate system; an OziExplorer map "
+                              "needs its datum and projection");
+    }
+    CheckMapPositions(registration, crs, job.SrcPath);
+    std::string error;
+    const std::string wkt = NeedGdal(job.SrcPath).CrsToWkt(crs, false, error);
+    if (wkt.empty()) {
+        throw ConversionError(job.SrcPath, 0, error);
+    }
+    const OziSystem system = OziSystemOfWkt(wkt, job.SrcPath);
+    Registration enabled = registration;
+    enabled.points = points;
+    if (enabled.image.name.empty()) {
+        // OziExplorer and GDAL open the map through its image.
+        std::optional<std::string> beside = ImageBeside(job);
+        if (!beside) {
+            throw ConversionError(job.SrcPath, 0,
+                                  "the source names no image and none of its name lies beside "
+                                  "it; an OziExplorer map needs its image");
+        }
+        enabled.image.name = beside->substr(beside->find_last_of('/') + 1);
+    }
+    TextWriter map(job.DstPath);
+    WriteOziMap(map, enabled, system, job.SrcPath);
+    map.Close();
 }
 
 void WritePointCsvOf(ConversionJob& job, const ConversionOptions&,

@@ -36,6 +36,12 @@ void WriteGcpVrtOf(ConversionJob& job, const ConversionOptions& options,
 void WritePointLayerOf(ConversionJob& job, const ConversionOptions& options,
                        const Registration& registration);
 
+// An OziExplorer map: the source's system named in OziExplorer's words
+// (refused, naming it, when it has none), the enabled points on its grid or
+// in latitude and longitude.
+void WriteOziMapOf(ConversionJob& job, const ConversionOptions& options,
+                   const Registration& registration);
+
 // The old tables: TIC (column, minus the row, X, Y) and RSF (numbered rows,
 // the row positive).
 void WriteTicOf(ConversionJob& job, const ConversionOptions& options,

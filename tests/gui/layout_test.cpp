@@ -110,7 +110,8 @@ void LayoutTest::qtFilterForm_data() {
            "Transformation Matrix (*.ggt);;Landsat group refence information (*.lnd);;Mapinfo "
            "reference file (*.tab);;HDF-EOS Metafile (*.met);;Landsat metadata (*.l1g *.L1G "
            "*_mtl.txt *_MTL.txt *_mtl.xml *_MTL.xml);;GLCF metadata container (*.glcf);;ECS "
-           "granule metadata (*.xml);;QGIS georeferencer points (*.points);;Polygon outlines for "
+           "granule metadata (*.xml);;QGIS georeferencer points (*.points);;OziExplorer map "
+           "(*.map);;Polygon outlines for "
            "Arcview (*.poly);;World file (*.tfw *.tifw *.jgw *.jpgw *.pgw *.pngw *.gfw *.gifw "
            "*.j2w *.wld)";
 }
@@ -129,12 +130,12 @@ void LayoutTest::qtDialogReadsEveryPattern() {
         {SourceFilter(),
          {"*.tic",    "*.rsf",     "*.ggt",     "*.lnd",     "*.tab",     "*.met",  "*.l1g",
           "*.L1G",    "*_mtl.txt", "*_MTL.txt", "*_mtl.xml", "*_MTL.xml", "*.glcf", "*.xml",
-          "*.points", "*.poly",    "*.tfw",     "*.tifw",    "*.jgw",     "*.jpgw", "*.pgw",
-          "*.pngw",   "*.gfw",     "*.gifw",    "*.j2w",     "*.wld"}},
+          "*.points", "*.map",     "*.poly",    "*.tfw",     "*.tifw",    "*.jgw",  "*.jpgw",
+          "*.pgw",    "*.pngw",    "*.gfw",     "*.gifw",    "*.j2w",     "*.wld"}},
         {DestinationFilter("TIC"),
-         {"*.rsf",  "*.tic",  "*.points", "*.csv",  "*.tab", "*.vrt",  "*.geojson",
-          "*.gpkg", "*.shp",  "*.kml",    "*.bpw",  "*.tfw", "*.jgw",  "*.jpgw",
-          "*.pgw",  "*.pngw", "*.gfw",    "*.gifw", "*.j2w", "*.tifw", "*.wld"}},
+         {"*.rsf", "*.tic",  "*.points", "*.csv",  "*.tab", "*.vrt",  "*.geojson", "*.gpkg",
+          "*.shp", "*.kml",  "*.bpw",    "*.tfw",  "*.jgw", "*.jpgw", "*.pgw",     "*.pngw",
+          "*.gfw", "*.gifw", "*.j2w",    "*.tifw", "*.wld", "*.map"}},
         {DestinationFilter("L1G"),
          {"*.hdr", "*.rsf", "*.poly", "*.geojson", "*.gpkg", "*.shp", "*.kml"}},
     };

@@ -31,7 +31,8 @@ TEST(SourceChoice, DerivesEveryFieldAndClearsTheDestinationCode) {
               "ESRI Shapefile (*.shp)|*.shp|Google Earth KML (*.kml)|*.kml|"
               "Arcview World file (*.bpw) |*.bpw|Arcview World file (*.tfw) |*.tfw|"
               "World file (*.jgw *.jpgw *.pgw *.pngw *.gfw *.gifw *.j2w *.tifw *.wld)|"
-              "*.jgw *.jpgw *.pgw *.pngw *.gfw *.gifw *.j2w *.tifw *.wld|");
+              "*.jgw *.jpgw *.pgw *.pngw *.gfw *.gifw *.j2w *.tifw *.wld|"
+              "OziExplorer map (*.map)|*.map|");
     EXPECT_EQ(job.DstTitle, "");
     EXPECT_EQ(job.DstBase, "");
     EXPECT_EQ(job.DstDir, "");

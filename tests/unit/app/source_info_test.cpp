@@ -39,10 +39,11 @@ TEST(SourceInfo, TabGivesItsPointsFitSystemAndDestinations) {
     EXPECT_NEAR(info.fit->transform[5], -10, 1e-9);
     EXPECT_EQ(info.fit->residuals.size(), 3u);
     EXPECT_NE(info.coordinateSystem.find("PROJCS["), std::string::npos) << info.coordinateSystem;
-    EXPECT_EQ(Extensions(info), (std::vector<std::string>{
-                                    "bpw",    "tfw", "jgw",  "jpgw",    "pgw",  "pngw", "gfw",
-                                    "gifw",   "j2w", "tifw", "wld",     "rsf",  "tic",  "tab",
-                                    "points", "csv", "vrt",  "geojson", "gpkg", "shp",  "kml"}));
+    EXPECT_EQ(
+        Extensions(info),
+        (std::vector<std::string>{"bpw", "tfw",     "jgw",  "jpgw", "pgw", "pngw", "gfw",    "gifw",
+                                  "j2w", "tifw",    "wld",  "rsf",  "tic", "tab",  "points", "csv",
+                                  "vrt", "geojson", "gpkg", "shp",  "kml", "map"}));
 }
 
 TEST(SourceInfo, TicAndRsfGiveTheirRowsAndSayWhyThereIsNoFit) {
@@ -57,7 +58,7 @@ TEST(SourceInfo, TicAndRsfGiveTheirRowsAndSayWhyThereIsNoFit) {
         Extensions(rsf),
         (std::vector<std::string>{"tic", "poly", "bpw",     "tfw",  "jgw", "jpgw", "pgw",    "pngw",
                                   "gfw", "gifw", "j2w",     "tifw", "wld", "rsf",  "points", "csv",
-                                  "tab", "vrt",  "geojson", "gpkg", "shp", "kml"}));
+                                  "tab", "vrt",  "geojson", "gpkg", "shp", "kml",  "map"}));
 
     // The TIC's image y is minus the row.
     SourceInfo tic = DescribeSource(TestData("tic_rsf/three.tic"));
